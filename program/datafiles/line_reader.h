@@ -1,0 +1,31 @@
+#pragma once
+
+// Reads the meaningful lines of a data file one at a time, cutting each data line into the
+// fields of its kind's layout and checking them.
+
+#include <cstdint>
+#include <string_view>
+
+#include "program/datafiles/data_file.h"
+#include "program/datafiles/field_set.h"
+#include "program/datafiles/file_layout.h"
+
+namespace orvenda {
+
+enum class ReadResult : int32_t { EndOfFile = 0, Directive = 1, ValidData = 2, InvalidData = 3 };
+
+// A field counter is 16 bits wide, so a line holds at most this many fields.
+inline constexpr int32_t kMaxFieldsPerLine = 32767;
+
+// Cuts `line` at every comma, trims each field and removes one pair of enclosing double
+// quotes, then checks the fields against `layout`. On success `fields` holds every value
+// under its field's name; otherwise it holds the message as its only, unnamed value.
+bool ParseFields(std::string_view line, const FileLayout& layout, FieldSet& fields);
+
+// Passes over blank and comment lines and returns the next directive (its word in `fields`)
+// or data line (its fields, or the validation message). `lineNumber` counts every physical
+// line read from the file.
+ReadResult ReadDataLine(DataFile& file, const FileLayout& layout, FieldSet& fields,
+                        int32_t& lineNumber);
+
+}  // namespace orvenda

@@ -1,0 +1,66 @@
+#include "program/run/run_log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "platform/system/program_folder.h"
+#include "program/run/run_error.h"
+#include "program/run/run_state.h"
+
+namespace orvenda {
+namespace {
+
+constexpr std::size_t kColumnZone = 14;
+constexpr std::string_view kLineEnd = "\r\n";
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Formats the current local time with strftime, which follows the process locale.
+std::string FormatNow(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[128];
+    const std::size_t length = std::strftime(text, sizeof text, format, &local);
+    return std::string(text, length);
+}
+
+// Writes `content` to the log with one open and close; `mode` is "wb" or "ab".
+void WriteToLogFile(const char* mode, const std::string& content) {
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(gsLogFile.c_str(), mode));
+    if (!file) throw SystemError("Cannot open the run log '" + gsLogFile + "'", errno);
+    const bool written = std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
+    const int writeError = errno;
+    if (std::fclose(file.release()) != 0 || !written) {
+        throw SystemError("Cannot write the run log '" + gsLogFile + "'",
+                          written ? errno : writeError);
+    }
+}
+
+}  // namespace
+
+void OpenLog() {
+    gsLogFile = platform::system::ProgramFolder() + "/" + kLogFileName;
+    const std::string rule(25, '_');
+    std::string header = rule + "mordanix Orvenda Log : " + FormatNow("%d-%B-%Y") + rule;
+    header += kLineEnd;
+    header += kLineEnd;
+    WriteToLogFile("wb", header);
+}
+
+void WriteLog(std::string_view text, std::optional<std::string_view> firstColumn) {
+    if (gsLogFile.empty()) return;
+    std::string line = firstColumn ? std::string(*firstColumn) : FormatNow("%X");
+    line.append(kColumnZone - line.size() % kColumnZone, ' ');
+    line += text;
+    line += kLineEnd;
+    WriteToLogFile("ab", line);
+}
+
+}  // namespace orvenda

@@ -1,0 +1,21 @@
+#pragma once
+
+// The run log, "Orvenda.Log" beside the program: a header, then one line per event. Every
+// line is appended with its own open and close, so the file is complete at any moment.
+
+#include <optional>
+#include <string_view>
+
+namespace orvenda {
+
+inline constexpr const char* kLogFileName = "Orvenda.Log";
+
+// Starts the log afresh with its header and records its path in gsLogFile.
+void OpenLog();
+
+// Appends one line: the time of day in the first column, or `firstColumn` when given (the
+// empty text makes an indented line), padded to the next 14-character zone, then `text`.
+// Does nothing before the first OpenLog.
+void WriteLog(std::string_view text, std::optional<std::string_view> firstColumn = std::nullopt);
+
+}  // namespace orvenda

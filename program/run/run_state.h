@@ -1,0 +1,49 @@
+#pragma once
+
+// The settings and results that the window, the run driver, the data-file passes and the
+// account operations hand to one another during a run. One instance each, for the whole
+// process; the names are the ones every part of the program uses.
+
+#include <cstdint>
+#include <string>
+
+namespace orvenda {
+
+// The kind of a data file, which is also the order in which the files are processed.
+enum class FileKind : int32_t { Group = 1, User = 2, Relationship = 3 };
+
+inline constexpr FileKind kAllFileKinds[] = {FileKind::Group, FileKind::User,
+                                             FileKind::Relationship};
+
+// Run action (setting 4).
+inline constexpr int32_t kActionAddIgnoreExisting = 1;
+inline constexpr int32_t kActionAddUpdateExisting = 2;
+inline constexpr int32_t kActionDelete = 3;
+
+// Password option (setting 5).
+inline constexpr int32_t kPasswordNone = 1;
+inline constexpr int32_t kPasswordUserName = 2;
+inline constexpr int32_t kPasswordRandom = 3;
+
+enum class PreprocessResult : int32_t { Clean = 0, FormatErrors = 4 };
+enum class LoadResult : int32_t { Applied = 0, Rejected = 2, Abandoned = 3 };
+enum class RunResult : int32_t { Stopped = -1, Completed = 0, Rejected = 2, Abandoned = 3 };
+
+extern int32_t glAction;
+extern int32_t glPasswordOption;
+extern bool giMustChange;
+extern int32_t glGroupLines;
+extern int32_t glUserLines;
+extern int32_t glRelationshipLines;
+extern std::string gsLogFile;
+extern std::string gsPasswordFile;
+extern std::string gsLastError;
+extern int32_t glAbandonLine;
+extern std::string gsServer;
+extern bool gbCancel;
+extern bool gbViewLog;
+
+// The lines counter that pre-processing fills for a kind, and the progress display reads.
+int32_t& LinesOfKind(FileKind kind);
+
+}  // namespace orvenda

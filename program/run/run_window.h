@@ -1,0 +1,55 @@
+#pragma once
+
+// What the run engine needs from the main window. The Qt form implements it for the
+// operator, the terminal front end for batch runs, and tests use a scripted fake, so the
+// engine never depends on a widget toolkit.
+
+#include <cstdint>
+#include <string>
+
+#include "program/run/run_state.h"
+
+namespace orvenda {
+
+inline constexpr const char* kAppTitle = "SAM Orvenda";
+
+enum class MessageIcon { Information, Question, Exclamation, Critical };
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+struct MessageBoxRequest {
+    std::string text;
+    std::string title = kAppTitle;
+    MessageIcon icon = MessageIcon::Information;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageAnswer defaultAnswer = MessageAnswer::Ok;
+};
+
+class RunWindow {
+public:
+    virtual ~RunWindow() = default;
+
+    // Phase display.
+    virtual void ScreenPreprocess() = 0;
+    virtual void ScreenLoad() = 0;
+
+    // Progress over the file being loaded.
+    virtual void InitProgress(FileKind kind) = 0;
+    virtual void UpdateProgress(int32_t lines) = 0;
+    virtual void FinishProgress(FileKind kind) = 0;
+
+    // Redraw now, and let queued window events (a Cancel click) run.
+    virtual void Repaint() = 0;
+    virtual void ProcessPendingEvents() = 0;
+
+    virtual void SetWaitCursor(bool waiting) = 0;
+
+    // A modal box owned by the window; closing it without a button counts as Cancel or No.
+    virtual MessageAnswer ShowMessage(const MessageBoxRequest& request) = 0;
+};
+
+// The program-wide main window the engine talks to. It must be set before a run starts.
+RunWindow& MainWindow();
+void SetMainWindow(RunWindow* window);
+
+}  // namespace orvenda

@@ -1,0 +1,46 @@
+#include "program/accounts/net_error_text.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/row_name.h"
+
+#include <climits>
+
+namespace orvenda {
+namespace {
+
+struct ErrorTextCase {
+    const char* name;
+    int32_t code;
+    const char* text;
+};
+
+const ErrorTextCase kCases[] = {
+    {"UserNotFound", 2221, "The user name could not be found."},
+    {"GroupNotFound", 2220, "The group name could not be found."},
+    {"FirstEntry", 5, "Access denied."},
+    {"LastEntry", 2453, "Could not find domain controller for this domain."},
+    {"WrongMemberType", 1388, "The member has the wrong account type."},
+    {"LastAdmin", 1322, "The last remaining administration account cannot be disabled or deleted."},
+    {"NotPrimary", 2226,
+     "This operation is only allowed on the primary domain controller of the domain."},
+    {"NotInTable", 87, "Error 87"},
+    {"BetweenEntries1211", 1211, "Error 1211"},
+    {"BetweenEntries1213", 1213, "Error 1213"},
+    {"Success", 0, "Error 0"},
+    {"Negative", -1, "Error -1"},
+    {"Smallest", INT32_MIN, "Error -2147483648"},
+    {"Largest", INT32_MAX, "Error 2147483647"},
+};
+
+class NetErrorTextTest : public ::testing::TestWithParam<ErrorTextCase> {};
+
+TEST_P(NetErrorTextTest, GivesTheTextForTheCode) {
+    EXPECT_EQ(NetErrorText(GetParam().code), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, NetErrorTextTest, ::testing::ValuesIn(kCases),
+                         testing::RowName());
+
+}  // namespace
+}  // namespace orvenda

@@ -1,0 +1,127 @@
+#include "program/run/run_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "program/run/run_state.h"
+#include "tests/support/log_file.h"
+#include "tests/support/scripted_window.h"
+#include "tests/support/temp_folder.h"
+
+namespace orvenda {
+namespace {
+
+using testing::LogHeader;
+using testing::MaskedLog;
+using testing::ScriptedWindow;
+using testing::TempFolder;
+using testing::TempProgramFolder;
+using testing::TimedLine;
+using Calls = std::vector<std::string>;
+
+class RunDataLoadTest : public ::testing::Test {
+protected:
+    RunResult Run(const std::string& groups, const std::string& users,
+                  const std::string& relationships, int32_t action = kActionAddIgnoreExisting) {
+        return RunDataLoad(groups, users, relationships, action, kPasswordRandom, true);
+    }
+
+    TempProgramFolder programFolder;
+    TempFolder data;
+    ScriptedWindow window;
+};
+
+TEST_F(RunDataLoadTest, FormatErrorsInEveryFileAreLoggedBeforeTheRunStops) {
+    const auto groups = data.WriteFile("groups.txt", "Admins\r\n");
+    const auto users = data.WriteFile("users.txt", "#GLOBAL\r\njsmith,,,,,,\r\n");
+    const auto relationships = data.WriteFile("rel.txt", "jsmith, Admins\r\n");
+
+    EXPECT_EQ(Run(groups, users, relationships), RunResult::Stopped);
+    EXPECT_EQ(gsLastError, "Errors encountered during pre-processing.");
+    EXPECT_EQ(MaskedLog(gsLogFile),
+              LogHeader() + TimedLine("Action: Add (ignore existing)") +
+                  TimedLine("Pre-processing " + groups) +
+                  TimedLine("Line 1: Invalid data - there is no field separator ','") +
+                  TimedLine("Pre-processing " + users) +
+                  TimedLine("Line 1: Unsupported directive - #GLOBAL") +
+                  TimedLine("Pre-processing " + relationships));
+    EXPECT_EQ(window.calls(),
+              (Calls{"ScreenPreprocess", "WaitCursor on", "WaitCursor off", "WaitCursor off"}));
+    EXPECT_EQ(glGroupLines, 1);
+    EXPECT_EQ(glUserLines, 2);
+    EXPECT_EQ(glRelationshipLines, 1);
+}
+
+TEST_F(RunDataLoadTest, FilesWithoutDataLinesStopWithNothingToProcess) {
+    const auto groups = data.WriteFile("groups.txt", "#LOCAL\r\n## no groups\r\n");
+    const auto users = data.WriteFile("users.txt", "\r\n   \r\n");
+
+    EXPECT_EQ(Run(groups, users, "", kActionDelete), RunResult::Stopped);
+    EXPECT_EQ(gsLastError, "There is nothing to process in the file(s) specified.");
+    EXPECT_EQ(MaskedLog(gsLogFile), LogHeader() + TimedLine("Action: Delete") +
+                                        TimedLine("Pre-processing " + groups) +
+                                        TimedLine("Pre-processing " + users));
+}
+
+TEST_F(RunDataLoadTest, RunStateTakesTheSettingsAndTheLineCounts) {
+    glUserLines = 42;
+    const auto relationships =
+        data.WriteFile("rel.txt", "## two items\r\njsmith, Sales\r\n\r\nmbrown, Sales, Admins\r\n");
+
+    const RunResult result = RunDataLoad("", "", relationships, kActionAddUpdateExisting,
+                                         kPasswordUserName, false);
+    EXPECT_EQ(glAction, kActionAddUpdateExisting);
+    EXPECT_EQ(glPasswordOption, kPasswordUserName);
+    EXPECT_FALSE(giMustChange);
+    EXPECT_EQ(glRelationshipLines, 4);
+    EXPECT_EQ(glUserLines, 42) << "a kind without a file keeps its counter";
+
+    // The item sum, not the line count, goes on to the load phase, which is not built yet.
+    EXPECT_EQ(result, RunResult::Stopped);
+    EXPECT_EQ(gsLastError,
+              "Pre-processing found 2 item(s), but loading into an account database is not built "
+              "yet. Nothing was changed.");
+    EXPECT_EQ(MaskedLog(gsLogFile), LogHeader() + TimedLine("Action: Add (update existing)") +
+                                        TimedLine("Pre-processing " + relationships));
+}
+
+TEST_F(RunDataLoadTest, UnreadableFileStopsTheRunWithTheSystemReason) {
+    const auto groups = data.WriteFile("groups.txt", "Admins,\r\n");
+    const auto users = data.PathOf("no-such-users.txt");
+    const auto relationships = data.WriteFile("rel.txt", "Admins\r\n");
+
+    EXPECT_EQ(Run(groups, users, relationships), RunResult::Stopped);
+    EXPECT_EQ(gsLastError, "Cannot open data file '" + users + "': No such file or directory");
+    EXPECT_EQ(MaskedLog(gsLogFile), LogHeader() + TimedLine("Action: Add (ignore existing)") +
+                                        TimedLine("Pre-processing " + groups) +
+                                        TimedLine("Pre-processing " + users));
+    EXPECT_EQ(window.calls().back(), "WaitCursor off");
+}
+
+TEST_F(RunDataLoadTest, UnknownActionWritesNoActionLine) {
+    EXPECT_EQ(RunDataLoad(data.WriteFile("g.txt", "\r\n"), "", "", 0, 0, false), RunResult::Stopped);
+    EXPECT_EQ(glAction, 0);
+    EXPECT_EQ(MaskedLog(gsLogFile),
+              LogHeader() + TimedLine("Pre-processing " + data.PathOf("g.txt")));
+}
+
+TEST_F(RunDataLoadTest, SecondRunReplacesTheFirstLog) {
+    const auto groups = data.WriteFile("groups.txt", "\r\n");
+    Run(groups, "", "", kActionAddIgnoreExisting);
+    Run("", groups, "", kActionDelete);
+    EXPECT_EQ(MaskedLog(gsLogFile), LogHeader() + TimedLine("Action: Delete") +
+                                        TimedLine("Pre-processing " + groups));
+}
+
+TEST_F(RunDataLoadTest, LogThatCannotBeStartedStopsTheRunBeforeAnythingElse) {
+    std::filesystem::create_directory(programFolder.PathOf("Orvenda.Log"));
+    EXPECT_EQ(Run(data.WriteFile("groups.txt", "Admins,\r\n"), "", ""), RunResult::Stopped);
+    EXPECT_EQ(gsLastError, "Cannot open the run log '" + programFolder.PathOf("Orvenda.Log") +
+                               "': Is a directory");
+    EXPECT_EQ(window.calls(), Calls{"WaitCursor off"});
+}
+
+}  // namespace
+}  // namespace orvenda

@@ -1,0 +1,100 @@
+#include "program/run/run_log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "program/run/run_error.h"
+#include "program/run/run_state.h"
+#include "tests/support/log_file.h"
+#include "tests/support/temp_folder.h"
+
+namespace orvenda {
+namespace {
+
+using testing::IndentedLine;
+using testing::LogHeader;
+using testing::MaskedLog;
+using testing::ReadFileBytes;
+using testing::TempProgramFolder;
+using testing::TimedLine;
+
+class RunLogTest : public ::testing::Test {
+protected:
+    TempProgramFolder folder;
+    std::string logPath = folder.PathOf("Orvenda.Log");
+};
+
+TEST_F(RunLogTest, OpenLogStartsTheFileWithItsHeader) {
+    OpenLog();
+    EXPECT_EQ(gsLogFile, logPath);
+    const std::string content = ReadFileBytes(logPath);
+    EXPECT_TRUE(std::regex_match(
+        content, std::regex("_{25}mordanix Orvenda Log : \\d\\d-[A-Z][a-z]+-\\d{4}_{25}\r\n\r\n")))
+        << content;
+    EXPECT_EQ(content, LogHeader());
+}
+
+TEST_F(RunLogTest, WritesTimedAndIndentedLines) {
+    OpenLog();
+    WriteLog("Action: Delete");
+    WriteLog("The above error(s) occurred on line 7", "");
+    WriteLog("text \"as is\", with commas");
+
+    const std::string content = ReadFileBytes(logPath);
+    EXPECT_TRUE(std::regex_search(content, std::regex("\n\\d\\d:\\d\\d:\\d\\d {6}Action: Delete\r\n")))
+        << content;
+    EXPECT_EQ(MaskedLog(logPath), LogHeader() + TimedLine("Action: Delete") +
+                                      IndentedLine("The above error(s) occurred on line 7") +
+                                      TimedLine("text \"as is\", with commas"));
+}
+
+TEST_F(RunLogTest, FirstColumnPadsToTheNextFourteenCharacterZone) {
+    OpenLog();
+    WriteLog("a", "x");
+    WriteLog("b", "exactly-14-chr");
+    WriteLog("c", "fifteen-chars-x");
+    EXPECT_EQ(ReadFileBytes(logPath), LogHeader() + "x" + std::string(13, ' ') + "a\r\n" +
+                                          "exactly-14-chr" + std::string(14, ' ') + "b\r\n" +
+                                          "fifteen-chars-x" + std::string(13, ' ') + "c\r\n");
+}
+
+TEST_F(RunLogTest, SecondOpenLogReplacesTheFirstLog) {
+    OpenLog();
+    WriteLog("first run");
+    OpenLog();
+    WriteLog("second run");
+    EXPECT_EQ(MaskedLog(logPath), LogHeader() + TimedLine("second run"));
+}
+
+TEST_F(RunLogTest, WriteLogBeforeAnyRunWritesNothing) {
+    WriteLog("lost");
+    EXPECT_FALSE(std::filesystem::exists(logPath));
+}
+
+TEST_F(RunLogTest, UnopenableLogRaisesTheSystemReason) {
+    std::filesystem::create_directory(logPath);
+    try {
+        OpenLog();
+        FAIL() << "OpenLog succeeded on a directory";
+    } catch (const RunError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open the run log '" + logPath + "': Is a directory");
+    }
+}
+
+TEST_F(RunLogTest, FailedWriteRaisesTheSystemReason) {
+    std::filesystem::create_symlink("/dev/full", logPath);
+    try {
+        OpenLog();
+        FAIL() << "OpenLog succeeded on a full device";
+    } catch (const RunError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot write the run log '" + logPath + "': No space left on device");
+    }
+}
+
+}  // namespace
+}  // namespace orvenda

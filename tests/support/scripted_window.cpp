@@ -1,0 +1,44 @@
+#include "tests/support/scripted_window.h"
+
+#include <gtest/gtest.h>
+
+namespace orvenda::testing {
+
+ScriptedWindow::ScriptedWindow() { SetMainWindow(this); }
+
+ScriptedWindow::~ScriptedWindow() {
+    SetMainWindow(nullptr);
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted answer(s) were never asked for";
+}
+
+void ScriptedWindow::ScreenPreprocess() { calls_.push_back("ScreenPreprocess"); }
+void ScriptedWindow::ScreenLoad() { calls_.push_back("ScreenLoad"); }
+void ScriptedWindow::InitProgress(FileKind kind) {
+    calls_.push_back("InitProgress " + std::to_string(static_cast<int>(kind)));
+}
+void ScriptedWindow::UpdateProgress(int32_t lines) {
+    calls_.push_back("UpdateProgress " + std::to_string(lines));
+}
+void ScriptedWindow::FinishProgress(FileKind kind) {
+    calls_.push_back("FinishProgress " + std::to_string(static_cast<int>(kind)));
+}
+void ScriptedWindow::Repaint() { calls_.push_back("Repaint"); }
+void ScriptedWindow::ProcessPendingEvents() { calls_.push_back("ProcessPendingEvents"); }
+void ScriptedWindow::SetWaitCursor(bool waiting) {
+    calls_.push_back(waiting ? "WaitCursor on" : "WaitCursor off");
+}
+
+MessageAnswer ScriptedWindow::ShowMessage(const MessageBoxRequest& request) {
+    calls_.push_back("ShowMessage " + request.title);
+    messages_.push_back(request);
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected message box '" << request.title << "': " << request.text;
+        return request.buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                        : MessageAnswer::Cancel;
+    }
+    const MessageAnswer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+}  // namespace orvenda::testing

@@ -1,0 +1,42 @@
+#pragma once
+
+// A RunWindow for tests: records every call as a short text and answers message boxes from
+// a script. A box that the script does not expect fails the test and is answered with
+// Cancel (or No), so a wrong prompt can never hang or silently continue a run.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "program/run/run_window.h"
+
+namespace orvenda::testing {
+
+class ScriptedWindow : public RunWindow {
+public:
+    ScriptedWindow();
+    ~ScriptedWindow() override;
+
+    // Queues the answer for the next message box.
+    void Answer(MessageAnswer answer) { answers_.push_back(answer); }
+
+    const std::vector<std::string>& calls() const { return calls_; }
+    const std::vector<MessageBoxRequest>& messages() const { return messages_; }
+
+    void ScreenPreprocess() override;
+    void ScreenLoad() override;
+    void InitProgress(FileKind kind) override;
+    void UpdateProgress(int32_t lines) override;
+    void FinishProgress(FileKind kind) override;
+    void Repaint() override;
+    void ProcessPendingEvents() override;
+    void SetWaitCursor(bool waiting) override;
+    MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
+
+private:
+    std::vector<std::string> calls_;
+    std::vector<MessageBoxRequest> messages_;
+    std::deque<MessageAnswer> answers_;
+};
+
+}  // namespace orvenda::testing
