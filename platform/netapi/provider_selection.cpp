@@ -1,0 +1,103 @@
+#include "platform/netapi/provider_selection.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string_view>
+
+#include "platform/netapi/embedded/embedded_provider.h"
+#include "platform/netapi/provider.h"
+
+namespace netapi {
+namespace {
+
+#ifdef HALVERN_SAMBA_PROVIDER
+constexpr bool kSambaProviderBuilt = true;
+#else
+constexpr bool kSambaProviderBuilt = false;
+#endif
+
+constexpr const char* kSambaConfig = "/etc/samba/smb.conf";
+
+// smb.conf keys and values ignore case and the spaces inside keys ("server role").
+std::string Normalized(std::string_view text, bool dropInnerSpaces) {
+    std::string result;
+    for (const char c : text) {
+        if (dropInnerSpaces && (c == ' ' || c == '\t')) continue;
+        result += static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
+    }
+    const auto first = result.find_first_not_of(" \t");
+    const auto last = result.find_last_not_of(" \t\r");
+    return first == std::string::npos ? std::string() : result.substr(first, last - first + 1);
+}
+
+bool IsDomainRole(const std::string& role) {
+    static constexpr std::string_view kRoles[] = {
+        "member server", "member", "classic primary domain controller", "pdc",
+        "classic backup domain controller", "bdc", "active directory domain controller", "dc"};
+    return std::find(std::begin(kRoles), std::end(kRoles), role) != std::end(kRoles);
+}
+
+std::unique_ptr<Provider> MakeActiveProvider() {
+    bool joined = false;
+    if (kSambaProviderBuilt) {
+        std::ifstream smbConf(kSambaConfig);
+        joined = smbConf && IsDomainMemberBySambaConfig(smbConf);
+    }
+    const ProviderChoice choice =
+        ChooseProvider(std::getenv("ORVENDA_NETAPI"), joined, kSambaProviderBuilt);
+    if (choice.kind == ProviderKind::Embedded) return embedded::MakeEmbeddedProvider();
+    // No provider can serve: every call answers ERROR_NOT_SUPPORTED, and the operator is told
+    // why once, on standard error.
+    std::fprintf(stderr, "Halvern: %s\n", choice.problem.c_str());
+    return std::make_unique<Provider>();
+}
+
+}  // namespace
+
+ProviderChoice ChooseProvider(const char* forced, bool joinedToDomain, bool sambaBuilt) {
+    const std::string_view name = forced == nullptr ? "" : forced;
+    if (name == "embedded") return {ProviderKind::Embedded, {}};
+    if (name == "samba" || (name.empty() && joinedToDomain && sambaBuilt)) {
+        if (sambaBuilt) return {ProviderKind::Samba, {}};
+        return {std::nullopt,
+                "ORVENDA_NETAPI=samba asks for the samba provider, but this copy of Halvern was "
+                "built without it: Samba's libnetapi (Debian package samba-dev) was not found "
+                "when it was built. Install samba-dev and rebuild, or unset ORVENDA_NETAPI to "
+                "use this computer's own account database."};
+    }
+    if (!name.empty()) {
+        return {std::nullopt, "ORVENDA_NETAPI=" + std::string(name) +
+                                  " names no provider: use ORVENDA_NETAPI=embedded or samba."};
+    }
+    return {ProviderKind::Embedded, {}};
+}
+
+bool IsDomainMemberBySambaConfig(std::istream& smbConf) {
+    bool inGlobal = true;  // settings before any section header count as global
+    std::string line;
+    while (std::getline(smbConf, line)) {
+        const std::string text = Normalized(line, false);
+        if (text.empty() || text[0] == '#' || text[0] == ';') continue;
+        if (text[0] == '[') {
+            inGlobal = Normalized(text, true) == "[global]";
+            continue;
+        }
+        const auto equals = text.find('=');
+        if (!inGlobal || equals == std::string::npos) continue;
+        const std::string key = Normalized(text.substr(0, equals), true);
+        const std::string value = Normalized(text.substr(equals + 1), false);
+        if (key == "security" && (value == "ads" || value == "domain")) return true;
+        if (key == "serverrole" && IsDomainRole(value)) return true;
+    }
+    return false;
+}
+
+Provider& ActiveProvider() {
+    static const std::unique_ptr<Provider> provider = MakeActiveProvider();
+    return *provider;
+}
+
+}  // namespace netapi

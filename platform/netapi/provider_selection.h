@@ -1,0 +1,27 @@
+#pragma once
+
+// Which provider serves the process: ORVENDA_NETAPI=embedded or =samba forces one; without
+// it, the samba provider when Samba's configuration joins this computer to a domain and that
+// provider is built, else the embedded database.
+
+#include <istream>
+#include <optional>
+#include <string>
+
+namespace netapi {
+
+enum class ProviderKind { Embedded, Samba };
+
+struct ProviderChoice {
+    std::optional<ProviderKind> kind;  // none when the request cannot be served
+    std::string problem;               // why not, in words for the operator
+};
+
+// `forced` is the value of ORVENDA_NETAPI, or null when it is not set.
+ProviderChoice ChooseProvider(const char* forced, bool joinedToDomain, bool sambaBuilt);
+
+// True when the [global] section of an smb.conf makes this computer a domain member
+// (security = ads or domain, or a member-server role) or a domain controller (server role).
+bool IsDomainMemberBySambaConfig(std::istream& smbConf);
+
+}  // namespace netapi
