@@ -34,9 +34,14 @@ std::string Normalized(std::string_view text, bool dropInnerSpaces) {
 }
 
 bool IsDomainRole(const std::string& role) {
-    static constexpr std::string_view kRoles[] = {
-        "member server", "member", "classic primary domain controller", "pdc",
-        "classic backup domain controller", "bdc", "active directory domain controller", "dc"};
+    static constexpr std::string_view kRoles[] = {"member server",
+                                                  "member",
+                                                  "classic primary domain controller",
+                                                  "pdc",
+                                                  "classic backup domain controller",
+                                                  "bdc",
+                                                  "active directory domain controller",
+                                                  "dc"};
     return std::find(std::begin(kRoles), std::end(kRoles), role) != std::end(kRoles);
 }
 

@@ -19,6 +19,8 @@ std::string ProgramFolder() {
     return executableFolder;
 }
 
-void SetProgramFolderForTesting(std::optional<std::string> folder) { FolderOverride() = std::move(folder); }
+void SetProgramFolderForTesting(std::optional<std::string> folder) {
+    FolderOverride() = std::move(folder);
+}
 
 }  // namespace platform::system

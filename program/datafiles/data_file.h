@@ -15,7 +15,7 @@
 namespace orvenda {
 
 class DataFile {
-public:
+  public:
     // Opens the file; a file that cannot be opened raises a RunError naming it and the
     // system's reason.
     explicit DataFile(std::string path);
@@ -44,7 +44,7 @@ public:
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     bool Refill();
     bool SkipLineFeedAfterCarriageReturn();
     // Consumes the line end at buffer_[crIndex]: the CR and an LF right after it, which may

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "program/datafiles/data_file.h"
 #include "program/run/run_state.h"
 
 namespace orvenda {
@@ -28,6 +29,15 @@ inline LineClass ClassifyLine(std::string_view trimmedLine) {
     if (trimmedLine.empty()) return LineClass::Blank;
     if (trimmedLine.front() != '#') return LineClass::Data;
     return trimmedLine.starts_with("##") ? LineClass::Comment : LineClass::Directive;
+}
+
+// Reads the next line of `file`, counts it in `lineCounter` and trims its spaces. Returns
+// false at the end of the file.
+inline bool ReadTrimmedLine(DataFile& file, int32_t& lineCounter, std::string_view& line) {
+    if (!file.ReadLine(line)) return false;
+    CountLine(lineCounter, file);
+    line = TrimSpaces(line);
+    return true;
 }
 
 // The word of a trimmed directive line: the text after "#", trimmed and in upper case.

@@ -13,7 +13,7 @@
 namespace orvenda {
 
 class FieldSet {
-public:
+  public:
     struct Field {
         std::optional<std::string> name;
         std::string value;
@@ -34,7 +34,7 @@ public:
     auto begin() const { return fields_.begin(); }
     auto end() const { return fields_.end(); }
 
-private:
+  private:
     std::size_t IndexOf(std::string_view name) const;
 
     std::vector<Field> fields_;

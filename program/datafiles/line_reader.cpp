@@ -104,10 +104,8 @@ bool ParseFields(std::string_view line, const FileLayout& layout, FieldSet& fiel
 ReadResult ReadDataLine(DataFile& file, const FileLayout& layout, FieldSet& fields,
                         int32_t& lineNumber) {
     fields = FieldSet();
-    std::string_view rawLine;
-    while (file.ReadLine(rawLine)) {
-        CountLine(lineNumber, file);
-        const std::string_view line = TrimSpaces(rawLine);
+    std::string_view line;
+    while (ReadTrimmedLine(file, lineNumber, line)) {
         switch (ClassifyLine(line)) {
             case LineClass::Blank:
             case LineClass::Comment:
@@ -118,8 +116,7 @@ ReadResult ReadDataLine(DataFile& file, const FileLayout& layout, FieldSet& fiel
             case LineClass::Data:
                 break;
         }
-        return ParseFields(line, layout, fields) ? ReadResult::ValidData
-                                                 : ReadResult::InvalidData;
+        return ParseFields(line, layout, fields) ? ReadResult::ValidData : ReadResult::InvalidData;
     }
     return ReadResult::EndOfFile;
 }

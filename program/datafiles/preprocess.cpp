@@ -17,10 +17,8 @@ PreprocessResult PreprocessFile(FileKind kind, const std::string& fileName, int3
     items = 0;
     DataFile file(fileName);
     bool formatError = false;
-    std::string_view rawLine;
-    while (file.ReadLine(rawLine)) {
-        CountLine(lines, file);
-        const std::string_view line = TrimSpaces(rawLine);
+    std::string_view line;
+    while (ReadTrimmedLine(file, lines, line)) {
         switch (ClassifyLine(line)) {
             case LineClass::Blank:
             case LineClass::Comment:

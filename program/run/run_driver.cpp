@@ -36,8 +36,8 @@ int64_t PreprocessAllFiles(const std::array<const std::string*, 3>& fileNames) {
     for (const FileKind kind : kAllFileKinds) {
         int32_t items = 0;
         const auto& fileName = *fileNames[static_cast<std::size_t>(kind) - 1];
-        formatErrors |= PreprocessFile(kind, fileName, LinesOfKind(kind), items) !=
-                        PreprocessResult::Clean;
+        formatErrors |=
+            PreprocessFile(kind, fileName, LinesOfKind(kind), items) != PreprocessResult::Clean;
         itemSum += items;
     }
     MainWindow().SetWaitCursor(false);

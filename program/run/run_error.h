@@ -7,7 +7,7 @@ namespace orvenda {
 
 // A failure that ends the run through the driver's error exit; what() becomes the outcome.
 class RunError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

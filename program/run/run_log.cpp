@@ -35,7 +35,8 @@ void WriteToLogFile(const char* mode, const std::string& content) {
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(gsLogFile.c_str(), mode));
     if (!file) throw SystemError("Cannot open the run log '" + gsLogFile + "'", errno);
-    const bool written = std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
+    const bool written =
+        std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
     const int writeError = errno;
     if (std::fclose(file.release()) != 0 || !written) {
         throw SystemError("Cannot write the run log '" + gsLogFile + "'",

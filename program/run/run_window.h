@@ -26,7 +26,7 @@ struct MessageBoxRequest {
 };
 
 class RunWindow {
-public:
+  public:
     virtual ~RunWindow() = default;
 
     // Phase display.

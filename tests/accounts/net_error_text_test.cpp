@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/row_name.h"
-
 #include <climits>
+
+#include "tests/support/row_name.h"
 
 namespace orvenda {
 namespace {
@@ -39,8 +39,7 @@ TEST_P(NetErrorTextTest, GivesTheTextForTheCode) {
     EXPECT_EQ(NetErrorText(GetParam().code), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, NetErrorTextTest, ::testing::ValuesIn(kCases),
-                         testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Codes, NetErrorTextTest, ::testing::ValuesIn(kCases), testing::RowName());
 
 }  // namespace
 }  // namespace orvenda

@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/row_name.h"
-
 #include <limits>
 #include <vector>
 
 #include "program/run/run_error.h"
+#include "tests/support/row_name.h"
+#include "tests/support/run_error_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvenda {
 namespace {
 
+using testing::RunErrorText;
 using testing::TempFolder;
 
 std::vector<std::string> ReadAllLines(const std::string& path) {
@@ -38,7 +39,9 @@ const LineEndCase kLineEndCases[] = {
     {"LastLineWithoutEnd", "a\r\nb", {"a", "b"}},
     {"CrLfCrMixed", "a\r\r\nb\n\r\n\r", {"a", "", "b\n", ""}},
     {"LineFeedAfterCrLfBelongsToNextLine", "a\r\n\nb", {"a", "\nb"}},
-    {"NulAndInvalidTextKept", std::string("x\0y\xff\xfe,z\r\n", 9), {std::string("x\0y\xff\xfe,z", 7)}},
+    {"NulAndInvalidTextKept",
+     std::string("x\0y\xff\xfe,z\r\n", 9),
+     {std::string("x\0y\xff\xfe,z", 7)}},
     {"BlankLinesCount", "\r\n\r\n\r\n", {"", "", ""}},
 };
 
@@ -59,8 +62,8 @@ TEST(DataFileTest, LinesAcrossBufferRefills) {
     const std::string crOnLastByte(kBuffer - 1, 'a');
     const std::string spanning(3 * kBuffer + 17, 'b');
     TempFolder folder;
-    const auto path = folder.WriteFile("data.txt", crOnLastByte + "\r\n" + spanning + "\r" +
-                                                       "\n" + "c\rd");
+    const auto path =
+        folder.WriteFile("data.txt", crOnLastByte + "\r\n" + spanning + "\r" + "\n" + "c\rd");
     EXPECT_EQ(ReadAllLines(path), (std::vector<std::string>{crOnLastByte, spanning, "c", "d"}));
 }
 
@@ -75,26 +78,16 @@ TEST(DataFileTest, CrOnLastByteOfBufferFollowedByEndOfFile) {
 TEST(DataFileTest, MissingFileNamesTheFileAndTheReason) {
     TempFolder folder;
     const std::string path = folder.PathOf("missing.txt");
-    try {
-        DataFile file(path);
-        FAIL() << "opened a missing file";
-    } catch (const RunError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot open data file '" + path + "': No such file or directory");
-    }
+    EXPECT_EQ(RunErrorText([&] { DataFile file(path); }),
+              "Cannot open data file '" + path + "': No such file or directory");
 }
 
 TEST(DataFileTest, DirectoryFailsOnReadWithTheReason) {
     TempFolder folder;
     DataFile file(folder.path());
     std::string_view line;
-    try {
-        file.ReadLine(line);
-        FAIL() << "read a directory";
-    } catch (const RunError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot read data file '" + folder.path() + "': Is a directory");
-    }
+    EXPECT_EQ(RunErrorText([&] { file.ReadLine(line); }),
+              "Cannot read data file '" + folder.path() + "': Is a directory");
 }
 
 TEST(DataFileTest, LineCounterStopsAtItsLimitInsteadOfWrapping) {

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/row_name.h"
-
 #include <utility>
 #include <vector>
 
+#include "tests/support/row_name.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvenda {
@@ -17,7 +16,8 @@ using NamedValues = std::vector<std::pair<std::string, std::string>>;
 
 NamedValues NamedValuesOf(const FieldSet& set) {
     NamedValues values;
-    for (const auto& field : set) values.emplace_back(field.name.value_or("<unnamed>"), field.value);
+    for (const auto& field : set)
+        values.emplace_back(field.name.value_or("<unnamed>"), field.value);
     return values;
 }
 
@@ -32,39 +32,76 @@ struct ParseCase {
 NamedValues Message(const char* text) { return {{"<unnamed>", text}}; }
 
 const ParseCase kParseCases[] = {
-    {"GroupWithEmptyComment", FileKind::Group, "Admins,", true, {{"Name", "Admins"}, {"Comment", ""}}},
-    {"GroupTrimsEveryField", FileKind::Group, "   Admins   ,   x   ", true,
+    {"GroupWithEmptyComment",
+     FileKind::Group,
+     "Admins,",
+     true,
+     {{"Name", "Admins"}, {"Comment", ""}}},
+    {"GroupTrimsEveryField",
+     FileKind::Group,
+     "   Admins   ,   x   ",
+     true,
      {{"Name", "Admins"}, {"Comment", "x"}}},
     {"GroupWithoutName", FileKind::Group, ",a comment", false,
      Message("Field 'Name' is not optional - a value must be supplied.")},
     {"GroupNameAlone", FileKind::Group, "Admins", false, Message("Too few fields.")},
     {"GroupWithThreeFields", FileKind::Group, "a,b,c", false, Message("Too many fields.")},
-    {"UserWithSixCommas", FileKind::User, "mbrown,,,,,,", true,
-     {{"Name", "mbrown"}, {"FullName", ""}, {"UserDesc", ""}, {"HomeDir", ""},
-      {"HomeDirDrive", ""}, {"LogonScript", ""}, {"Profile", ""}}},
-    {"UserWithAllFields", FileKind::User,
+    {"UserWithSixCommas",
+     FileKind::User,
+     "mbrown,,,,,,",
+     true,
+     {{"Name", "mbrown"},
+      {"FullName", ""},
+      {"UserDesc", ""},
+      {"HomeDir", ""},
+      {"HomeDirDrive", ""},
+      {"LogonScript", ""},
+      {"Profile", ""}}},
+    {"UserWithAllFields",
+     FileKind::User,
      "jsmith, John Smith, Sales assistant, D:\\HOME\\JSMITH, H:, START.BAT, D:\\PROFILES\\JSMITH",
      true,
-     {{"Name", "jsmith"}, {"FullName", "John Smith"}, {"UserDesc", "Sales assistant"},
-      {"HomeDir", "D:\\HOME\\JSMITH"}, {"HomeDirDrive", "H:"}, {"LogonScript", "START.BAT"},
+     {{"Name", "jsmith"},
+      {"FullName", "John Smith"},
+      {"UserDesc", "Sales assistant"},
+      {"HomeDir", "D:\\HOME\\JSMITH"},
+      {"HomeDirDrive", "H:"},
+      {"LogonScript", "START.BAT"},
       {"Profile", "D:\\PROFILES\\JSMITH"}}},
     {"UserWithSixFields", FileKind::User, "a,,,,,", false, Message("Too few fields.")},
     {"UserWithEightFields", FileKind::User, "a,,,,,,,", false, Message("Too many fields.")},
     {"QuotesDoNotProtectCommas", FileKind::User, "jsmith,\"Smith, John\",,,,,", false,
      Message("Too many fields.")},
-    {"QuotesKeepSpaces", FileKind::Group, "Admins, \"  x  \"", true,
+    {"QuotesKeepSpaces",
+     FileKind::Group,
+     "Admins, \"  x  \"",
+     true,
      {{"Name", "Admins"}, {"Comment", "  x  "}}},
     {"TwoQuotesAreEmpty", FileKind::Group, "\"\", comment", false,
      Message("Field 'Name' is not optional - a value must be supplied.")},
-    {"QuoteAtOneEndStays", FileKind::Group, "\"Admins, x\"", true,
+    {"QuoteAtOneEndStays",
+     FileKind::Group,
+     "\"Admins, x\"",
+     true,
      {{"Name", "\"Admins"}, {"Comment", "x\""}}},
-    {"QuoteInsideIsKept", FileKind::Group, "Ad\"mins\",", true,
+    {"QuoteInsideIsKept",
+     FileKind::Group,
+     "Ad\"mins\",",
+     true,
      {{"Name", "Ad\"mins\""}, {"Comment", ""}}},
     {"LoneQuoteIsOneCharacter", FileKind::Group, "\",", true, {{"Name", "\""}, {"Comment", ""}}},
-    {"TabsAreNotTrimmed", FileKind::Group, "\tAdmins\t,", true,
+    {"TabsAreNotTrimmed",
+     FileKind::Group,
+     "\tAdmins\t,",
+     true,
      {{"Name", "\tAdmins\t"}, {"Comment", ""}}},
-    {"RelationshipWithExtras", FileKind::Relationship, "jsmith, Sales, Admins,Print", true,
-     {{"Item", "jsmith"}, {"Related To", "Sales"}, {"Also Related~1", "Admins"},
+    {"RelationshipWithExtras",
+     FileKind::Relationship,
+     "jsmith, Sales, Admins,Print",
+     true,
+     {{"Item", "jsmith"},
+      {"Related To", "Sales"},
+      {"Also Related~1", "Admins"},
       {"Also Related~2", "Print"}}},
     {"RelationshipTrailingComma", FileKind::Relationship, "jsmith, Sales,", false,
      Message("Field 'Also Related' is not optional - a value must be supplied.")},
@@ -94,8 +131,8 @@ std::string RelationshipLineWithFields(int count) {
 
 TEST(ParseFieldsLimitTest, RelationshipWithFortyGroupsNumbersTheExtras) {
     FieldSet fields;
-    ASSERT_TRUE(ParseFields(RelationshipLineWithFields(41), GetFileLayout(FileKind::Relationship),
-                            fields));
+    ASSERT_TRUE(
+        ParseFields(RelationshipLineWithFields(41), GetFileLayout(FileKind::Relationship), fields));
     EXPECT_EQ(fields.Count(), 41u);
     EXPECT_EQ(fields.Value("Related To"), "g1");
     EXPECT_EQ(fields.Value("Also Related~39"), "g40");
@@ -151,7 +188,8 @@ TEST(ReadDataLineTest, WalksDirectivesAndDataLinesCountingEveryLine) {
 
     EXPECT_EQ(ReadDataLine(file, layout, fields, line), ReadResult::ValidData);
     EXPECT_EQ(line, 2);
-    EXPECT_EQ(NamedValuesOf(fields), (NamedValues{{"Item", "jsmith"}, {"Related To", "Sales Staff"}}));
+    EXPECT_EQ(NamedValuesOf(fields),
+              (NamedValues{{"Item", "jsmith"}, {"Related To", "Sales Staff"}}));
 
     EXPECT_EQ(ReadDataLine(file, layout, fields, line), ReadResult::Directive);
     EXPECT_EQ(line, 4);

@@ -22,7 +22,7 @@ using testing::TimedLine;
 using Calls = std::vector<std::string>;
 
 class RunDataLoadTest : public ::testing::Test {
-protected:
+  protected:
     RunResult Run(const std::string& groups, const std::string& users,
                   const std::string& relationships, int32_t action = kActionAddIgnoreExisting) {
         return RunDataLoad(groups, users, relationships, action, kPasswordRandom, true);
@@ -70,8 +70,8 @@ TEST_F(RunDataLoadTest, RunStateTakesTheSettingsAndTheLineCounts) {
     const auto relationships =
         data.WriteFile("rel.txt", "## two items\r\njsmith, Sales\r\n\r\nmbrown, Sales, Admins\r\n");
 
-    const RunResult result = RunDataLoad("", "", relationships, kActionAddUpdateExisting,
-                                         kPasswordUserName, false);
+    const RunResult result =
+        RunDataLoad("", "", relationships, kActionAddUpdateExisting, kPasswordUserName, false);
     EXPECT_EQ(glAction, kActionAddUpdateExisting);
     EXPECT_EQ(glPasswordOption, kPasswordUserName);
     EXPECT_FALSE(giMustChange);
@@ -101,7 +101,8 @@ TEST_F(RunDataLoadTest, UnreadableFileStopsTheRunWithTheSystemReason) {
 }
 
 TEST_F(RunDataLoadTest, UnknownActionWritesNoActionLine) {
-    EXPECT_EQ(RunDataLoad(data.WriteFile("g.txt", "\r\n"), "", "", 0, 0, false), RunResult::Stopped);
+    EXPECT_EQ(RunDataLoad(data.WriteFile("g.txt", "\r\n"), "", "", 0, 0, false),
+              RunResult::Stopped);
     EXPECT_EQ(glAction, 0);
     EXPECT_EQ(MaskedLog(gsLogFile),
               LogHeader() + TimedLine("Pre-processing " + data.PathOf("g.txt")));
@@ -111,8 +112,8 @@ TEST_F(RunDataLoadTest, SecondRunReplacesTheFirstLog) {
     const auto groups = data.WriteFile("groups.txt", "\r\n");
     Run(groups, "", "", kActionAddIgnoreExisting);
     Run("", groups, "", kActionDelete);
-    EXPECT_EQ(MaskedLog(gsLogFile), LogHeader() + TimedLine("Action: Delete") +
-                                        TimedLine("Pre-processing " + groups));
+    EXPECT_EQ(MaskedLog(gsLogFile),
+              LogHeader() + TimedLine("Action: Delete") + TimedLine("Pre-processing " + groups));
 }
 
 TEST_F(RunDataLoadTest, LogThatCannotBeStartedStopsTheRunBeforeAnythingElse) {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <regex>
 
-#include "program/run/run_error.h"
 #include "program/run/run_state.h"
 #include "tests/support/log_file.h"
+#include "tests/support/run_error_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvenda {
@@ -18,11 +18,12 @@ using testing::IndentedLine;
 using testing::LogHeader;
 using testing::MaskedLog;
 using testing::ReadFileBytes;
+using testing::RunErrorText;
 using testing::TempProgramFolder;
 using testing::TimedLine;
 
 class RunLogTest : public ::testing::Test {
-protected:
+  protected:
     TempProgramFolder folder;
     std::string logPath = folder.PathOf("Orvenda.Log");
 };
@@ -44,7 +45,8 @@ TEST_F(RunLogTest, WritesTimedAndIndentedLines) {
     WriteLog("text \"as is\", with commas");
 
     const std::string content = ReadFileBytes(logPath);
-    EXPECT_TRUE(std::regex_search(content, std::regex("\n\\d\\d:\\d\\d:\\d\\d {6}Action: Delete\r\n")))
+    EXPECT_TRUE(
+        std::regex_search(content, std::regex("\n\\d\\d:\\d\\d:\\d\\d {6}Action: Delete\r\n")))
         << content;
     EXPECT_EQ(MaskedLog(logPath), LogHeader() + TimedLine("Action: Delete") +
                                       IndentedLine("The above error(s) occurred on line 7") +
@@ -76,24 +78,13 @@ TEST_F(RunLogTest, WriteLogBeforeAnyRunWritesNothing) {
 
 TEST_F(RunLogTest, UnopenableLogRaisesTheSystemReason) {
     std::filesystem::create_directory(logPath);
-    try {
-        OpenLog();
-        FAIL() << "OpenLog succeeded on a directory";
-    } catch (const RunError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot open the run log '" + logPath + "': Is a directory");
-    }
+    EXPECT_EQ(RunErrorText(OpenLog), "Cannot open the run log '" + logPath + "': Is a directory");
 }
 
 TEST_F(RunLogTest, FailedWriteRaisesTheSystemReason) {
     std::filesystem::create_symlink("/dev/full", logPath);
-    try {
-        OpenLog();
-        FAIL() << "OpenLog succeeded on a full device";
-    } catch (const RunError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot write the run log '" + logPath + "': No space left on device");
-    }
+    EXPECT_EQ(RunErrorText(OpenLog),
+              "Cannot write the run log '" + logPath + "': No space left on device");
 }
 
 }  // namespace

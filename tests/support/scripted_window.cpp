@@ -33,8 +33,7 @@ MessageAnswer ScriptedWindow::ShowMessage(const MessageBoxRequest& request) {
     messages_.push_back(request);
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected message box '" << request.title << "': " << request.text;
-        return request.buttons == MessageButtons::YesNo ? MessageAnswer::No
-                                                        : MessageAnswer::Cancel;
+        return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
     }
     const MessageAnswer answer = answers_.front();
     answers_.pop_front();

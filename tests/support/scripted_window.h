@@ -13,7 +13,7 @@
 namespace orvenda::testing {
 
 class ScriptedWindow : public RunWindow {
-public:
+  public:
     ScriptedWindow();
     ~ScriptedWindow() override;
 
@@ -33,7 +33,7 @@ public:
     void SetWaitCursor(bool waiting) override;
     MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
 
-private:
+  private:
     std::vector<std::string> calls_;
     std::vector<MessageBoxRequest> messages_;
     std::deque<MessageAnswer> answers_;

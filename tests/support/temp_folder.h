@@ -7,7 +7,7 @@ namespace orvenda::testing {
 
 // A fresh temporary folder, removed with everything in it when the object goes.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -19,14 +19,14 @@ public:
     // Writes `content` byte for byte to a file in the folder and returns its path.
     std::string WriteFile(std::string_view name, std::string_view content) const;
 
-private:
+  private:
     std::string path_;
 };
 
 // A temporary folder that stands in for the program's folder, and so receives the run log,
 // for the lifetime of the object.
 class TempProgramFolder : public TempFolder {
-public:
+  public:
     TempProgramFolder();
     ~TempProgramFolder();
 };
