@@ -13,9 +13,9 @@ struct ErrorEntry {
 };
 
 constexpr std::array<ErrorEntry, 47> kErrorTexts{{
-    {5, "Access denied."},                    // ERROR_ACCESS_DENIED
-    {53, "The network path was not found."},  // ERROR_BAD_NETPATH
-    {123, "Invalid name specified."},         // ERROR_INVALID_NAME
+    {5, "Access denied."},
+    {53, "The network path was not found."},
+    {123, "Invalid name specified."},
     {1209, "The format of the specified group name is invalid."},
     {1210, "The format of the specified computer name is invalid."},
     {1212, "The format of the specified domain name is invalid."},
@@ -39,9 +39,9 @@ constexpr std::array<ErrorEntry, 47> kErrorTexts{{
     {1373, "Cannot perform this operation on this built-in special user."},
     {1387, "The member does not exist."},
     {1388, "The member has the wrong account type."},
-    {2202, "The specified username is invalid."},  // NERR_BadUsername
-    {2220, "The group name could not be found."},  // NERR_GroupNotFound
-    {2221, "The user name could not be found."},   // NERR_UserNotFound
+    {2202, "The specified username is invalid."},
+    {2220, "The group name could not be found."},
+    {2221, "The user name could not be found."},
     {2222, "The resource name could not be found."},
     {2223, "The group already exists."},
     {2224, "The user account already exists."},
@@ -59,7 +59,7 @@ constexpr std::array<ErrorEntry, 47> kErrorTexts{{
     {2245, "The password is shorter than required."},
     {2246, "The password of this user is too recent to change."},
     {2247, "The security database is corrupted."},
-    {2453, "Could not find domain controller for this domain."},  // NERR_DCNotFound
+    {2453, "Could not find domain controller for this domain."},
 }};
 
 }  // namespace
