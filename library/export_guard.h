@@ -1,0 +1,43 @@
+#pragma once
+
+// Every export runs its body through ReturnStatus, so that no exception ever crosses the C
+// interface: each becomes the status that says what went wrong.
+
+#include <cstdint>
+#include <exception>
+#include <new>
+
+#include "platform/netapi/netapi.h"
+
+namespace halvern {
+
+// Reported when an export's work fails in a way no other status describes.
+inline constexpr netapi::NET_API_STATUS ERROR_INTERNAL_ERROR = 1359;
+
+// A pointer argument that must not be null was null.
+class NullArgument : public std::exception {
+  public:
+    const char* what() const noexcept override { return "a required argument is null"; }
+};
+
+// The object a required pointer argument points to.
+template <typename T>
+T& Required(T* argument) {
+    if (argument == nullptr) throw NullArgument();
+    return *argument;
+}
+
+template <typename Body>
+int32_t ReturnStatus(Body&& body) noexcept {
+    try {
+        return static_cast<int32_t>(body());
+    } catch (const NullArgument&) {
+        return static_cast<int32_t>(netapi::ERROR_INVALID_PARAMETER);
+    } catch (const std::bad_alloc&) {
+        return static_cast<int32_t>(netapi::ERROR_NOT_ENOUGH_MEMORY);
+    } catch (...) {
+        return static_cast<int32_t>(ERROR_INTERNAL_ERROR);
+    }
+}
+
+}  // namespace halvern
