@@ -1,0 +1,109 @@
+#include "platform/netapi/embedded/call_failure.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <new>
+
+#include "platform/netapi/embedded/database_file.h"
+#include "platform/netapi/embedded/schema.h"
+#include "platform/netapi/embedded/sqlite_database.h"
+
+namespace netapi::embedded {
+namespace {
+
+// Statuses of the home platform that netapi.h does not name.
+constexpr NET_API_STATUS ERROR_BUSY = 170;
+constexpr NET_API_STATUS NERR_ACFNotLoaded = 2227;
+constexpr NET_API_STATUS NERR_ACFFileIOFail = 2229;
+
+struct Verdict {
+    NET_API_STATUS status;
+    const char* advice;
+};
+
+constexpr const char* kMoveAway =
+    "Move the file away to start a new database, or set ORVENDA_SAM_DB to another file.";
+constexpr const char* kCheckAccess = "Check the permissions of the file and of its folder.";
+
+Verdict VerdictOfSqlite(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH:
+        case SQLITE_ERROR:
+            return {NERR_InvalidDatabase, kMoveAway};
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_READONLY:
+            return {ERROR_ACCESS_DENIED, kCheckAccess};
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return {ERROR_BUSY, "Another program kept the database locked; try again later."};
+        case SQLITE_NOMEM:
+            return {ERROR_NOT_ENOUGH_MEMORY, "Free some memory and try again."};
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+            return {NERR_ACFFileIOFail, "Check the disk that holds the file (space, errors)."};
+        default:
+            return {NERR_ACFNotLoaded, kCheckAccess};
+    }
+}
+
+Verdict VerdictOfErrno(int error) {
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return {ERROR_ACCESS_DENIED, kCheckAccess};
+    if (error == ENOSPC || error == EIO) {
+        return {NERR_ACFFileIOFail, "Check the disk that holds the file (space, errors)."};
+    }
+    return {NERR_ACFNotLoaded, "Set ORVENDA_SAM_DB to a file this user can create."};
+}
+
+// Reporting is best effort: a failure to report must not hide the status.
+void Tell(const std::string& path, const char* what, const char* advice) noexcept {
+    try {
+        static std::string lastMessage;  // guarded by the provider's lock, like every call
+        std::string message = "Halvern: account database";
+        if (!path.empty()) message += " " + path;
+        message += std::string(": ") + what + ".";
+        if (*advice != '\0') message += std::string(" ") + advice;
+        if (message == lastMessage) return;
+        std::fprintf(stderr, "%s\n", message.c_str());
+        lastMessage = std::move(message);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+NET_API_STATUS StatusOfCurrentException(const std::string& path) noexcept {
+    try {
+        throw;
+    } catch (const SqliteError& error) {
+        const Verdict verdict = VerdictOfSqlite(error.code());
+        Tell(path, error.what(), verdict.advice);
+        return verdict.status;
+    } catch (const ForeignDatabaseError& error) {
+        Tell(path, error.what(), kMoveAway);
+        return NERR_InvalidDatabase;
+    } catch (const DatabaseFileError& error) {
+        const Verdict verdict = VerdictOfErrno(error.error());
+        Tell(path, error.what(), verdict.advice);
+        return verdict.status;
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    } catch (const std::exception& error) {
+        Tell(path, error.what(), "");
+        return NERR_ACFNotLoaded;
+    } catch (...) {
+        Tell(path, "an unknown failure", "");
+        return NERR_ACFNotLoaded;
+    }
+}
+
+}  // namespace netapi::embedded

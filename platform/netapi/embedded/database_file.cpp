@@ -1,0 +1,85 @@
+#include "platform/netapi/embedded/database_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace netapi::embedded {
+namespace {
+
+constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0600;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+[[noreturn]] void ThrowErrno(const std::string& what) {
+    const int error = errno;
+    throw DatabaseFileError(error, what + ": " + std::strerror(error));
+}
+
+// mkdir with an explicit chmod, because the umask could otherwise leave the folder unusable.
+void CreateFolders(const std::filesystem::path& folder) {
+    std::error_code unknown;  // then mkdir below tells what is wrong
+    if (folder.empty() || std::filesystem::exists(folder, unknown)) return;
+    CreateFolders(folder.parent_path());
+    if (mkdir(folder.c_str(), kFolderMode) != 0) {
+        if (errno == EEXIST) return;  // another process was quicker
+        ThrowErrno("cannot create the folder " + folder.string());
+    }
+    if (chmod(folder.c_str(), kFolderMode) != 0)
+        ThrowErrno("cannot set the mode of " + folder.string());
+}
+
+// Closes the descriptor it holds.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+    ~FileDescriptor() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return descriptor_; }
+
+  private:
+    int descriptor_;
+};
+
+}  // namespace
+
+DatabaseFileError::DatabaseFileError(int error, const std::string& message)
+    : std::runtime_error(message), error_(error) {}
+
+std::string DatabasePath() {
+    if (std::string path = Environment("ORVENDA_SAM_DB"); !path.empty()) return path;
+    if (std::string data = Environment("XDG_DATA_HOME"); !data.empty()) {
+        return data + "/orvenda/sam.db";
+    }
+    if (std::string home = Environment("HOME"); !home.empty()) {
+        return home + "/.local/share/orvenda/sam.db";
+    }
+    throw DatabaseFileError(ENOENT,
+                            "no place for the account database: set ORVENDA_SAM_DB to a file "
+                            "name, or HOME");
+}
+
+void EnsureDatabaseFile(const std::string& path) {
+    CreateFolders(std::filesystem::path(path).parent_path());
+    const FileDescriptor file(
+        open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode));
+    if (file.get() < 0) {
+        if (errno == EEXIST) return;
+        ThrowErrno("cannot create the account database " + path);
+    }
+    if (fchmod(file.get(), kFileMode) != 0) ThrowErrno("cannot set the mode of " + path);
+}
+
+}  // namespace netapi::embedded

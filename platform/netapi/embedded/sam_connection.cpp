@@ -1,0 +1,36 @@
+#include "platform/netapi/embedded/sam_connection.h"
+
+#include "platform/netapi/embedded/database_file.h"
+#include "platform/netapi/embedded/schema.h"
+
+namespace netapi::embedded {
+namespace {
+
+// How long a call waits for another process's write to finish before it gives up.
+constexpr const char* kBusyTimeout = "PRAGMA busy_timeout = 10000";
+
+Database OpenSam(const std::string& path) {
+    EnsureDatabaseFile(path);
+    Database database = Database::Open(path);
+    database.Execute(kBusyTimeout);
+    // Write-ahead logging lets readers and one writer from several processes work at once;
+    // FULL synchronisation keeps every change whose call succeeded, even across a power cut.
+    database.Execute("PRAGMA journal_mode = WAL");
+    database.Execute("PRAGMA synchronous = FULL");
+    database.Execute("PRAGMA foreign_keys = ON");
+    PrepareSchema(database);
+    return database;
+}
+
+}  // namespace
+
+Database& SamConnection::Current() {
+    std::string path = DatabasePath();
+    if (database_ && path == path_) return *database_;
+    database_.reset();
+    path_ = std::move(path);
+    database_.emplace(OpenSam(path_));
+    return *database_;
+}
+
+}  // namespace netapi::embedded
