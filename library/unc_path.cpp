@@ -24,6 +24,12 @@ std::optional<UncPath> SplitUncPath(std::string_view path) {
     return UncPath{machine, share, rest.substr(share.size())};
 }
 
+std::string JoinLocalPath(std::string_view shareFolder, std::string_view remainder) {
+    std::string tail(remainder);
+    if (shareFolder.starts_with('/')) std::replace(tail.begin(), tail.end(), '\\', '/');
+    return std::string(shareFolder) + tail;
+}
+
 netapi::NET_API_STATUS UncToLocalPath(const char* path, std::string& localPath) {
     std::string wide = ToWide(path);
     const std::optional<UncPath> unc = SplitUncPath(wide);
@@ -37,8 +43,8 @@ netapi::NET_API_STATUS UncToLocalPath(const char* path, std::string& localPath) 
     const auto status =
         netapi::NetShareGetInfo(machine.c_str(), share.c_str(), 2, result.receive());
     if (status == netapi::NERR_Success && result.get() != nullptr) {
-        const std::string sharePath(TextOf(result.as<netapi::SHARE_INFO_2>()->shi2_path));
-        localPath = FitWide(sharePath + std::string(unc->remainder));
+        localPath = FitWide(
+            JoinLocalPath(TextOf(result.as<netapi::SHARE_INFO_2>()->shi2_path), unc->remainder));
     }
     return status;
 }

@@ -20,6 +20,10 @@ struct UncPath {
 // The parts of a path that begins with two backslashes; none for any other path.
 std::optional<UncPath> SplitUncPath(std::string_view path);
 
+// A share's local folder followed by the remainder of a UNC path, in the folder's own style:
+// a POSIX folder (one that starts with '/') gets the remainder with '/' for each backslash.
+std::string JoinLocalPath(std::string_view shareFolder, std::string_view remainder);
+
 // Sets `localPath` to the path as the machine it names sees it: a path that does not begin
 // with two backslashes unchanged, otherwise the named share's local folder followed by the
 // remainder. Returns the share lookup's status, leaving `localPath` alone when it fails.
