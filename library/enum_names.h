@@ -9,7 +9,7 @@
 
 namespace halvern {
 
-// What EnumNames lists, with the numbers its callers have always used.
+// What EnumNames lists, by its kind number.
 enum class NameList {
     AllUsers = 0,          // the server's normal user accounts
     UserGlobalGroups = 1,  // the global groups the user named belongs to

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <map>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -17,11 +18,26 @@ const std::string kUtf8 = "UTF-8";
 const std::string kUtf32 = std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
 constexpr std::size_t kIconvFailed = static_cast<std::size_t>(-1);
 
+// A converter from `fromCharset` to `toCharset`, in its initial state. glibc loads a charset's
+// module when the first converter for it opens and unloads it when the last one closes,
+// which costs about 35 microseconds a time for CP1252; so each thread keeps the converters it
+// has used.
+iconv_t Converter(const std::string& toCharset, const std::string& fromCharset) {
+    thread_local std::map<std::pair<std::string, std::string>, IconvHandle> converters;
+    auto key = std::pair(toCharset, fromCharset);
+    auto found = converters.find(key);
+    if (found == converters.end()) {
+        found = converters.emplace(std::move(key), IconvHandle(toCharset, fromCharset)).first;
+    }
+    iconv(found->second.get(), nullptr, nullptr, nullptr, nullptr);
+    return found->second.get();
+}
+
 // Reads at most `maxCharacters` characters of `text`, which is in `charset`. Each invalid
 // sequence, and a sequence cut short by the end of the text, becomes U+FFFD.
 std::u32string Decode(std::string_view text, const std::string& charset,
                       std::size_t maxCharacters) {
-    const IconvHandle converter(kUtf32, charset);
+    const iconv_t converter = Converter(kUtf32, charset);
     std::u32string characters(maxCharacters, U'\0');
     // glibc's iconv takes its input as char** but never writes through it.
     char* in = const_cast<char*>(text.data());
@@ -31,7 +47,7 @@ std::u32string Decode(std::string_view text, const std::string& charset,
     const auto decodedCount = [&] { return maxCharacters - outLeft / sizeof(char32_t); };
 
     while (inLeft > 0 && outLeft > 0) {
-        if (iconv(converter.get(), &in, &inLeft, &out, &outLeft) != kIconvFailed) break;
+        if (iconv(converter, &in, &inLeft, &out, &outLeft) != kIconvFailed) break;
         const int error = errno;
         if (error != EILSEQ && error != EINVAL) break;  // E2BIG: the bound is reached
         characters[decodedCount()] = kReplacementCharacter;
@@ -49,7 +65,7 @@ std::u32string Decode(std::string_view text, const std::string& charset,
 // text past `maxBytes`; a character the charset cannot represent becomes '?'.
 std::string Encode(std::u32string_view characters, const std::string& charset,
                    std::size_t maxBytes) {
-    const IconvHandle converter(charset, kUtf32);
+    const iconv_t converter = Converter(charset, kUtf32);
     std::string text;
     for (char32_t character : characters) {
         char encoded[16];
@@ -58,7 +74,7 @@ std::string Encode(std::u32string_view characters, const std::string& charset,
         char* out = encoded;
         std::size_t outLeft = sizeof encoded;
         const std::string_view piece =
-            iconv(converter.get(), &in, &inLeft, &out, &outLeft) == kIconvFailed
+            iconv(converter, &in, &inLeft, &out, &outLeft) == kIconvFailed
                 ? kUnrepresentable
                 : std::string_view(encoded, sizeof encoded - outLeft);
         if (text.size() + piece.size() > maxBytes) break;

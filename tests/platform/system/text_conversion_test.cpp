@@ -121,6 +121,13 @@ TEST(TextConversionTest, UnknownCharsetIsNamedInTheError) {
     EXPECT_THROW(Utf8ToNarrow("a", "NO-SUCH-CHARSET"), std::system_error);
 }
 
+TEST(TextConversionTest, EachTextStartsAfresh) {
+    // Converters are reused: what one text leaves unfinished must not reach the next.
+    EXPECT_EQ(NarrowToUtf8("ab\xE2\x82", kUtf8), "ab" + kReplacement);
+    EXPECT_EQ(NarrowToUtf8("\xAC", kUtf8), kReplacement);
+    EXPECT_EQ(NarrowToUtf8("c", kUtf8), "c");
+}
+
 TEST(TextConversionTest, PlainAsciiLocaleCountsAsUtf8) {
     const std::string previous = std::setlocale(LC_CTYPE, nullptr);
     ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
