@@ -81,6 +81,14 @@ TEST_F(GroupExportsTest, SetGroupInfoNamesTheGroupByItsArgumentNotTheRecord) {
     }
 }
 
+TEST_F(GroupExportsTest, TextPastTheBoundIsCutTo255Characters) {
+    const std::string comment = std::string(200, 'c') + std::string(100, 'd');
+    ASSERT_EQ(CreateGroup(kGlobal, server.c_str(), "Verbose", comment.c_str()), 0);
+    ReceivedGroup group;
+    ASSERT_EQ(GetGroupInfo(kGlobal, server.c_str(), "Verbose", &group.record), 0);
+    EXPECT_EQ(group.comment(), comment.substr(0, 255));
+}
+
 TEST_F(GroupExportsTest, AMissingGroupLeavesTheRecordAsItWas) {
     ReceivedGroup group;
     EXPECT_EQ(GetGroupInfo(kGlobal, server.c_str(), "Nowhere", &group.record), 2220);

@@ -173,6 +173,13 @@ TEST_F(UserExportsTest, PlatformStatusesComeThroughUnchanged) {
     EXPECT_EQ(CreateUser("\\\\elsewhere", &user.record), 53);  // ERROR_BAD_NETPATH
 }
 
+TEST_F(UserExportsTest, ANameNotValidInTheCodePageMakesNoMangledAccount) {
+    // The tests run with UTF-8 as the code page, where a lone Latin-1 byte is invalid: it
+    // reaches the platform as U+FFFD, which no account name may hold.
+    UserToSend user("Jos\xE9");
+    EXPECT_EQ(CreateUser(server.c_str(), &user.record), 1315);  // ERROR_INVALID_ACCOUNT_NAME
+}
+
 TEST_F(UserExportsTest, NullArgumentsAreRefusedWithoutCallingThePlatform) {
     UserToSend user("gina");
     EXPECT_EQ(CreateUser(server.c_str(), nullptr), 87);
