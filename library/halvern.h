@@ -7,9 +7,16 @@
  * 32-bit, any nonzero value meaning true. The caller owns every string, record and receive
  * buffer; the library frees everything it allocated before it returns.
  *
+ * Text longer than 255 characters is cut at a character boundary. A text argument, record
+ * or result pointer must not be null (the one exception is CreateGroup's comment): a null one
+ * is refused with status 87, ERROR_INVALID_PARAMETER, before anything is sent. When the
+ * library itself runs out of memory the status is 8, ERROR_NOT_ENOUGH_MEMORY; any other
+ * failure of its own is 1359, ERROR_INTERNAL_ERROR.
+ *
  * Receive buffers (the text fields of a record given to GetUserInfo or GetGroupInfo, and the
  * result buffer of GetDomainServer and GetDomainName) hold at least 256 bytes; a record's
- * logon_hours buffer holds 21 bytes. They are written only when the status is 0.
+ * logon_hours buffer holds 21 bytes. They are written only when the status is 0, and a null
+ * field of a record receives nothing.
  */
 
 #include <stdint.h>
@@ -47,7 +54,12 @@ typedef struct GroupRecord {
     char* comment;
 } GroupRecord;
 
-/* Users. */
+/* Users. CreateUser and SetUserInfo send the record's text, flags, expiry and logon hours;
+   they always send the password as expired, the primary group as Domain Users, unlimited
+   storage and hours counted per week, and never the record's password age, logon and logoff
+   times, bad password count or expired flag. GetUserInfo leaves the password buffer as it
+   was (the platform never returns a password) and writes 21 bytes of 255 (every hour) into
+   logon_hours for a user without a restriction. */
 int32_t CreateUser(const char* server, const UserRecord* user);
 int32_t DeleteUser(const char* server, const char* userName);
 int32_t GetUserInfo(const char* server, const char* userName, UserRecord* user);
