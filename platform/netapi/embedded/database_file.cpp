@@ -66,9 +66,7 @@ std::string DatabasePath() {
     if (std::string home = Environment("HOME"); !home.empty()) {
         return home + "/.local/share/orvenda/sam.db";
     }
-    throw DatabaseFileError(ENOENT,
-                            "no place for the account database: set ORVENDA_SAM_DB to a file "
-                            "name, or HOME");
+    throw DatabaseFileError(ENOENT, "none of ORVENDA_SAM_DB, XDG_DATA_HOME and HOME is set");
 }
 
 void EnsureDatabaseFile(const std::string& path) {
