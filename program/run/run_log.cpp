@@ -9,11 +9,11 @@
 #include "platform/system/program_folder.h"
 #include "program/run/run_error.h"
 #include "program/run/run_state.h"
+#include "program/run/two_column_line.h"
 
 namespace orvenda {
 namespace {
 
-constexpr std::size_t kColumnZone = 14;
 constexpr std::string_view kLineEnd = "\r\n";
 
 struct FileCloser {
@@ -57,11 +57,7 @@ void OpenLog() {
 
 void WriteLog(std::string_view text, std::optional<std::string_view> firstColumn) {
     if (gsLogFile.empty()) return;
-    std::string line = firstColumn ? std::string(*firstColumn) : FormatNow("%X");
-    line.append(kColumnZone - line.size() % kColumnZone, ' ');
-    line += text;
-    line += kLineEnd;
-    WriteToLogFile("ab", line);
+    WriteToLogFile("ab", TwoColumnLine(firstColumn ? *firstColumn : FormatNow("%X"), text));
 }
 
 }  // namespace orvenda

@@ -1,0 +1,21 @@
+#pragma once
+
+// The two questions a run puts to the operator, and the cancel request they answer.
+
+#include <string>
+
+namespace orvenda {
+
+// Asks whether the load may start: `text`, an empty line and "Do you want to continue?".
+// True when the operator pressed OK.
+bool ConfirmContinue(const std::string& text);
+
+// Asks whether a cancel requested during the load is meant. True leaves gbCancel set; No
+// clears it so that the load goes on.
+bool ConfirmCancel();
+
+// What the Cancel button (or Ctrl-C in a batch run) does: asks the load pass to stop. The
+// question comes from the load pass, at its next step.
+void RequestCancel();
+
+}  // namespace orvenda
