@@ -14,10 +14,11 @@ uint8_t* StringArea::Bytes(std::span<const uint8_t> bytes) {
 }
 
 // Copies `size` bytes into `reserved` zeroed bytes, or only counts them in a counting area.
+// Nothing to place gives a null pointer.
 uint8_t* StringArea::Place(const void* data, size_t size, size_t reserved) {
     const size_t offset = used_;
     used_ += reserved;
-    if (begin_ == nullptr) return nullptr;
+    if (begin_ == nullptr || reserved == 0) return nullptr;
     // The sizes were counted by the same fill: more would be a fault in this program.
     if (used_ > capacity_) throw std::logic_error("result buffer overrun");
     uint8_t* target = begin_ + offset;

@@ -30,8 +30,8 @@ class StringArea {
     StringArea() = default;
     StringArea(uint8_t* begin, size_t capacity) : begin_(begin), capacity_(capacity) {}
 
-    char* Text(std::string_view text);  // the text and a terminating NUL
-    uint8_t* Bytes(std::span<const uint8_t> bytes);
+    char* Text(std::string_view text);               // the text and a terminating NUL
+    uint8_t* Bytes(std::span<const uint8_t> bytes);  // null for no bytes
     size_t used() const { return used_; }
 
   private:

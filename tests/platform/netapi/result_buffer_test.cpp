@@ -47,7 +47,11 @@ TEST(ResultBufferTest, EntriesComeFirstAndPointIntoTheSameBlock) {
         const auto* name = reinterpret_cast<const uint8_t*>(entries[i].name);
         EXPECT_GE(name, block.get() + 3 * sizeof(Entry));
         EXPECT_LT(name + rows[i].name.size(), end);
-        EXPECT_EQ(std::memcmp(entries[i].bytes, rows[i].bytes.data(), rows[i].bytes.size()), 0);
+        if (rows[i].bytes.empty()) {
+            EXPECT_EQ(entries[i].bytes, nullptr);
+        } else {
+            EXPECT_EQ(std::memcmp(entries[i].bytes, rows[i].bytes.data(), rows[i].bytes.size()), 0);
+        }
     }
 }
 
