@@ -27,10 +27,6 @@ NET_API_STATUS ExistsStatus(AccountKind holder) {
     return NERR_UserExists;
 }
 
-void RequireDomainRow(Statement& statement) {
-    if (!statement.Step()) throw SqliteError(SQLITE_CORRUPT, "the domain record is missing");
-}
-
 }  // namespace
 
 bool Account::IsBuiltIn() const { return rid < kFirstNewRid; }
@@ -66,7 +62,7 @@ NET_API_STATUS CheckNewName(Database& db, AccountKind kind, std::string_view nam
 uint32_t CreateAccount(Database& db, AccountKind kind, std::string_view name,
                        std::string_view comment) {
     Statement next = db.Prepare("UPDATE domain SET next_rid = next_rid + 1 RETURNING next_rid - 1");
-    RequireDomainRow(next);
+    next.StepToRow("the domain record");
     const uint32_t rid = next.Uint32(0);
     next.Run();
     db.Prepare("INSERT INTO accounts (rid, kind, name, name_key, comment) VALUES (?, ?, ?, ?, ?)")
@@ -91,7 +87,7 @@ void DeleteAccount(Database& db, uint32_t rid) {
 
 std::string DomainSid(Database& db) {
     Statement statement = db.Prepare("SELECT sid FROM domain");
-    RequireDomainRow(statement);
+    statement.StepToRow("the domain record");
     return statement.Text(0);
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <new>
 
 #include "platform/netapi/embedded/database_file.h"
@@ -67,7 +68,9 @@ Verdict VerdictOfErrno(int error) {
 // Reporting is best effort: a failure to report must not hide the status.
 void Tell(const std::string& path, const char* what, const char* advice) noexcept {
     try {
-        static std::string lastMessage;  // guarded by the provider's lock, like every call
+        static std::mutex mutex;  // several providers may report at once
+        static std::string lastMessage;
+        const std::lock_guard lock(mutex);
         std::string message = "Halvern: account database";
         if (!path.empty()) message += " " + path;
         message += std::string(": ") + what + ".";

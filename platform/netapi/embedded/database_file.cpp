@@ -58,7 +58,7 @@ class FileDescriptor {
 DatabaseFileError::DatabaseFileError(int error, const std::string& message)
     : std::runtime_error(message), error_(error) {}
 
-std::string DatabasePath() {
+std::optional<std::string> DatabasePath() {
     if (std::string path = Environment("ORVENDA_SAM_DB"); !path.empty()) return path;
     if (std::string data = Environment("XDG_DATA_HOME"); !data.empty()) {
         return data + "/orvenda/sam.db";
@@ -66,7 +66,7 @@ std::string DatabasePath() {
     if (std::string home = Environment("HOME"); !home.empty()) {
         return home + "/.local/share/orvenda/sam.db";
     }
-    throw DatabaseFileError(ENOENT, "none of ORVENDA_SAM_DB, XDG_DATA_HOME and HOME is set");
+    return std::nullopt;
 }
 
 void EnsureDatabaseFile(const std::string& path) {

@@ -2,6 +2,7 @@
 
 // Where the account database lives, and creating its file safely on first use.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,10 +19,10 @@ class DatabaseFileError : public std::runtime_error {
 };
 
 // The database file this process uses now: ORVENDA_SAM_DB when set, else
-// $XDG_DATA_HOME/orvenda/sam.db, else $HOME/.local/share/orvenda/sam.db. Read at every call,
-// so that a test can name a fresh file while the provider lives on. Throws DatabaseFileError
-// when none of the three is set.
-std::string DatabasePath();
+// $XDG_DATA_HOME/orvenda/sam.db, else $HOME/.local/share/orvenda/sam.db; none when none of the
+// three is set. Read at every call, so that a test can name a fresh file while the provider
+// lives on.
+std::optional<std::string> DatabasePath();
 
 // Creates the missing folders above `path` (mode 0700) and the file itself (mode 0600, whatever
 // the umask) when it does not exist yet. An existing file is left as it is.

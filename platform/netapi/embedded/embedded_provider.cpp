@@ -23,9 +23,8 @@ namespace {
 
 using Kind = Transaction::Kind;
 
-// Every call takes the provider's lock, checks that it addresses this computer, and runs in
-// one transaction that is committed only when the call succeeds. No exception leaves a call:
-// call_failure.h turns it into a status.
+// Every call takes the provider's lock and checks that it addresses this computer; the
+// family functions it then calls (user_calls.h, group_calls.h, ...) do the work.
 class EmbeddedProvider final : public Provider {
   public:
     NET_API_STATUS NetUserAdd(const char* servername, uint32_t level, const uint8_t* buf,
@@ -244,21 +243,18 @@ class EmbeddedProvider final : public Provider {
     }
 
   private:
-    // A call on the account database. A write that would leave no enabled administrator,
-    // where there was one, is refused with ERROR_LAST_ADMIN: deleting or disabling the last
-    // one, or taking it (or its global group) out of Administrators.
+    // A call on the account database, in one transaction committed only when the call
+    // succeeds. A write that would leave no enabled administrator, where there was one, is
+    // refused with ERROR_LAST_ADMIN: deleting or disabling the last one, or taking it (or its
+    // global group) out of Administrators.
     template <typename Body>
     NET_API_STATUS OnDatabase(const char* servername, Kind kind, uint8_t** bufptr,
-                              const Body& body) {
-        const std::lock_guard lock(mutex_);
-        if (bufptr != nullptr) *bufptr = nullptr;
-        try {
-            const std::string computer = platform::system::ComputerName();
-            if (!NamesThisComputer(servername, computer)) return ERROR_BAD_NETPATH;
+                              const Body& body) noexcept {
+        return OnComputer(servername, bufptr, [&](const std::string& computer) {
             Sam sam{connection_.Current(), computer, AccountDomainName(computer)};
             Transaction transaction(sam.db, kind);
-            const bool write = kind == Kind::Write;
-            const bool hadAdministrator = write && EnabledAdministratorCount(sam.db) > 0;
+            const bool hadAdministrator =
+                kind == Kind::Write && EnabledAdministratorCount(sam.db) > 0;
             NET_API_STATUS status = body(sam);
             if (status == NERR_Success && hadAdministrator &&
                 EnabledAdministratorCount(sam.db) == 0) {
@@ -266,22 +262,25 @@ class EmbeddedProvider final : public Provider {
             }
             if (status == NERR_Success || status == ERROR_MORE_DATA) transaction.Commit();
             return status;
-        } catch (...) {
-            return StatusOfCurrentException(connection_.path());
-        }
+        });
     }
 
-    // A call about this computer that needs no database.
+    // A call under the provider's lock, for this computer only, that lets no exception out:
+    // call_failure.h turns it into a status.
     template <typename Body>
-    NET_API_STATUS OnComputer(const char* servername, uint8_t** bufptr, const Body& body) {
-        const std::lock_guard lock(mutex_);
-        if (bufptr != nullptr) *bufptr = nullptr;
+    NET_API_STATUS OnComputer(const char* servername, uint8_t** bufptr, const Body& body) noexcept {
         try {
-            const std::string computer = platform::system::ComputerName();
-            if (!NamesThisComputer(servername, computer)) return ERROR_BAD_NETPATH;
-            return body(computer);
+            const std::lock_guard lock(mutex_);
+            if (bufptr != nullptr) *bufptr = nullptr;
+            try {
+                const std::string computer = platform::system::ComputerName();
+                if (!NamesThisComputer(servername, computer)) return ERROR_BAD_NETPATH;
+                return body(computer);
+            } catch (...) {
+                return StatusOfCurrentException(connection_.path());
+            }
         } catch (...) {
-            return StatusOfCurrentException(connection_.path());
+            return StatusOfCurrentException("");  // the lock itself failed
         }
     }
 

@@ -37,7 +37,8 @@ std::string HashPassword(const char* password) {
 
 NET_API_STATUS CheckPasswordPolicy(Database& db, const char* password) {
     Statement policy = db.Prepare("SELECT min_passwd_len FROM domain");
-    const size_t minimum = policy.Step() ? policy.Uint32(0) : 0;
+    policy.StepToRow("the domain record");
+    const size_t minimum = policy.Uint32(0);
     const size_t length = password == nullptr ? 0 : CharacterCount(password);
     return length < minimum ? NERR_PasswordTooShort : NERR_Success;
 }

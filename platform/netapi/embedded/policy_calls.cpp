@@ -27,7 +27,7 @@ NET_API_STATUS GetUserModals(Sam& sam, uint32_t level, uint8_t** bufptr) {
     Statement policy = sam.db.Prepare(
         "SELECT min_passwd_len, max_passwd_age, min_passwd_age, force_logoff, password_hist_len "
         "FROM domain");
-    if (!policy.Step()) throw SqliteError(SQLITE_CORRUPT, "the domain record is missing");
+    policy.StepToRow("the domain record");
     const std::array rows{USER_MODALS_INFO_0{policy.Uint32(0), policy.Uint32(1), policy.Uint32(2),
                                              policy.Uint32(3), policy.Uint32(4)}};
     *bufptr = PackEntries<USER_MODALS_INFO_0>(rows, FillModals0).release();

@@ -1,5 +1,7 @@
 #include "platform/netapi/embedded/sam_connection.h"
 
+#include <cerrno>
+
 #include "platform/netapi/embedded/database_file.h"
 #include "platform/netapi/embedded/schema.h"
 
@@ -25,10 +27,13 @@ Database OpenSam(const std::string& path) {
 }  // namespace
 
 Database& SamConnection::Current() {
-    std::string path = DatabasePath();
+    const std::optional<std::string> path = DatabasePath();
     if (database_ && path == path_) return *database_;
     database_.reset();
-    path_ = std::move(path);
+    path_ = path.value_or("");
+    if (!path) {
+        throw DatabaseFileError(ENOENT, "none of ORVENDA_SAM_DB, XDG_DATA_HOME and HOME is set");
+    }
     database_.emplace(OpenSam(path_));
     return *database_;
 }

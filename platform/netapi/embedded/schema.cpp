@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "platform/netapi/embedded/account_names.h"
@@ -203,8 +204,11 @@ void CreateDomain(Database& database) {
             .Run();
     }
     for (const BuiltinUser& user : kBuiltinUsers) {
-        database.Prepare("INSERT INTO users (rid, flags, primary_group_rid) VALUES (?, ?, ?)")
-            .Bind(user.rid, user.flags, user.primaryGroup)
+        database
+            .Prepare(
+                "INSERT INTO users (rid, flags, primary_group_rid, password_last_set) "
+                "VALUES (?, ?, ?, ?)")
+            .Bind(user.rid, user.flags, user.primaryGroup, static_cast<int64_t>(std::time(nullptr)))
             .Run();
     }
     for (const Membership& membership : kBuiltinGroupMembers) {

@@ -21,6 +21,10 @@ bool Statement::Step() {
     return false;
 }
 
+void Statement::StepToRow(std::string_view what) {
+    if (!Step()) throw SqliteError(SQLITE_CORRUPT, std::string(what) + " is missing");
+}
+
 void Statement::Run() {
     while (Step()) {
     }
@@ -98,8 +102,7 @@ void Statement::Check(int result) const {
 
 Database Database::Open(const std::string& path) {
     sqlite3* opened = nullptr;
-    const int result = sqlite3_open_v2(path.c_str(), &opened,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int result = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
     Database database(opened);  // owns the handle even when opening failed
     if (result != SQLITE_OK) {
         throw SqliteError(result,
@@ -125,7 +128,7 @@ Transaction::~Transaction() {
     if (!open_) return;
     try {
         database_.Execute("ROLLBACK");
-    } catch (const SqliteError&) {
+    } catch (...) {
         // SQLite has already rolled back when the failure was one that ends a transaction.
     }
 }

@@ -48,7 +48,10 @@ class Statement {
     }
 
     bool Step();  // true when a row is ready, false when the statement is done
-    void Run();   // steps a statement that yields no row to its end
+    // Steps to a row that must be there; its absence means the database was damaged, and
+    // throws SqliteError(SQLITE_CORRUPT) naming `what`.
+    void StepToRow(std::string_view what);
+    void Run();  // steps a statement that yields no row to its end
 
     bool IsNull(int column) const;
     int64_t Int(int column) const;

@@ -72,8 +72,7 @@ UserInfoRow LoadUserInfo(Database& db, const Account& user) {
         "u.logon_hours, u.country_code, u.code_page, u.primary_group_rid, u.profile, "
         "u.home_dir_drive, d.max_passwd_age FROM users u, domain d WHERE u.rid = ?");
     statement.Bind(user.rid);
-    if (!statement.Step())
-        throw SqliteError(SQLITE_CORRUPT, "user " + user.name + " has no record");
+    statement.StepToRow("the record of user " + user.name);
     UserInfoRow row;
     row.key = user.rid;
     row.name = user.name;

@@ -103,10 +103,11 @@ TEST(DatabaseLocationTest, NoPlaceAtAllIsAnError) {
     const ScopedEnvironment samDb("ORVENDA_SAM_DB", nullptr);
     const ScopedEnvironment xdg("XDG_DATA_HOME", nullptr);
     const ScopedEnvironment home("HOME", nullptr);
-    EXPECT_THROW(embedded::DatabasePath(), embedded::DatabaseFileError);
+    EXPECT_EQ(embedded::DatabasePath(), std::nullopt);
     const std::unique_ptr<Provider> provider = embedded::MakeEmbeddedProvider();
     uint8_t* raw = nullptr;
-    EXPECT_NE(provider->NetUserGetInfo(nullptr, "Guest", 0, &raw), NERR_Success);
+    constexpr NET_API_STATUS kDatabaseNotStarted = 2227;  // NERR_ACFNotLoaded
+    EXPECT_EQ(provider->NetUserGetInfo(nullptr, "Guest", 0, &raw), kDatabaseNotStarted);
 }
 
 class EmbeddedDatabaseTest : public ::testing::Test {
