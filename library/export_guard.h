@@ -11,9 +11,6 @@
 
 namespace halvern {
 
-// Reported when an export's work fails in a way no other status describes.
-inline constexpr netapi::NET_API_STATUS ERROR_INTERNAL_ERROR = 1359;
-
 // A pointer argument that must not be null was null.
 class NullArgument : public std::exception {
   public:
@@ -36,7 +33,7 @@ int32_t ReturnStatus(Body&& body) noexcept {
     } catch (const std::bad_alloc&) {
         return static_cast<int32_t>(netapi::ERROR_NOT_ENOUGH_MEMORY);
     } catch (...) {
-        return static_cast<int32_t>(ERROR_INTERNAL_ERROR);
+        return static_cast<int32_t>(netapi::ERROR_INTERNAL_ERROR);
     }
 }
 

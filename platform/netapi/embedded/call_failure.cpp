@@ -15,11 +15,6 @@
 namespace netapi::embedded {
 namespace {
 
-// Statuses of the home platform that netapi.h does not name.
-constexpr NET_API_STATUS ERROR_BUSY = 170;
-constexpr NET_API_STATUS NERR_ACFNotLoaded = 2227;
-constexpr NET_API_STATUS NERR_ACFFileIOFail = 2229;
-
 struct Verdict {
     NET_API_STATUS status;
     const char* advice;

@@ -106,8 +106,7 @@ TEST(DatabaseLocationTest, NoPlaceAtAllIsAnError) {
     EXPECT_EQ(embedded::DatabasePath(), std::nullopt);
     const std::unique_ptr<Provider> provider = embedded::MakeEmbeddedProvider();
     uint8_t* raw = nullptr;
-    constexpr NET_API_STATUS kDatabaseNotStarted = 2227;  // NERR_ACFNotLoaded
-    EXPECT_EQ(provider->NetUserGetInfo(nullptr, "Guest", 0, &raw), kDatabaseNotStarted);
+    EXPECT_EQ(provider->NetUserGetInfo(nullptr, "Guest", 0, &raw), NERR_ACFNotLoaded);
 }
 
 class EmbeddedDatabaseTest : public ::testing::Test {
