@@ -1,6 +1,6 @@
 // Pre-processing against `wc -l` on the same generated user file, in one run.
 //
-//   build/bench/preprocess_bench [LINES]     (default 1,000,000)
+//   build/bin/preprocess_bench [LINES]     (default 1,000,000)
 //
 // Prints the best of five wall-clock times of each, their ratio, and the peak resident memory
 // after a tenth of the file and after the whole file, which must not grow with the file.
