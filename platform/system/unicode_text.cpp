@@ -1,0 +1,87 @@
+#include "platform/system/unicode_text.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+#include <stdexcept>
+
+namespace platform::system {
+namespace {
+
+// Length of the UTF-8 sequence a lead byte starts, or 0 when it cannot start one.
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+locale_t UnicodeLocale() {
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    if (locale == locale_t{}) {
+        throw std::runtime_error(
+            "the C.UTF-8 locale is missing, so text cannot change case; install the libc-bin "
+            "package");
+    }
+    return locale;
+}
+
+}  // namespace
+
+DecodedUtf8 DecodeUtf8(std::string_view text) {
+    static constexpr char32_t kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    DecodedUtf8 decoded;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = SequenceLength(lead);
+        char32_t code = lead & kLeadMask[length];
+        bool ok = length != 0 && i + length <= text.size();
+        for (std::size_t k = 1; ok && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            ok = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        ok =
+            ok && code >= kSmallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (ok) {
+            decoded.characters += code;
+            i += length;
+        } else {
+            decoded.characters += kReplacementCharacter;
+            decoded.valid = false;
+            ++i;
+        }
+    }
+    return decoded;
+}
+
+void AppendUtf8(std::string& out, char32_t character) {
+    if (character < 0x80) {
+        out += static_cast<char>(character);
+    } else if (character < 0x800) {
+        out += static_cast<char>(0xC0 | (character >> 6));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        out += static_cast<char>(0xE0 | (character >> 12));
+        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (character >> 18));
+        out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    }
+}
+
+char32_t ToUpperCase(char32_t character) {
+    return static_cast<char32_t>(towupper_l(static_cast<wint_t>(character), UnicodeLocale()));
+}
+
+char32_t ToLowerCase(char32_t character) {
+    return static_cast<char32_t>(towlower_l(static_cast<wint_t>(character), UnicodeLocale()));
+}
+
+}  // namespace platform::system
