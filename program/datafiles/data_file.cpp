@@ -13,18 +13,18 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
 }
 
-DataFile::DataFile(std::string path) : path_(std::move(path)), buffer_(kBufferSize) {
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw SystemError("Cannot open data file '" + path_ + "'", errno);
+DataFile::DataFile(std::string path)
+    : path_(std::move(path)),
+      fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC)),
+      buffer_(kBufferSize) {
+    if (!fd_.valid()) throw SystemError("Cannot open data file '" + path_ + "'", errno);
 }
-
-DataFile::~DataFile() { ::close(fd_); }
 
 bool DataFile::Refill() {
     begin_ = end_ = 0;
     if (endOfInput_) return false;
     for (;;) {
-        const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t count = ::read(fd_.get(), buffer_.data(), buffer_.size());
         if (count > 0) {
             end_ = static_cast<std::size_t>(count);
             return true;

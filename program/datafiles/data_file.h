@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "program/datafiles/file_descriptor.h"
+
 namespace orvenda {
 
 class DataFile {
@@ -19,7 +21,6 @@ class DataFile {
     // Opens the file; a file that cannot be opened raises a RunError naming it and the
     // system's reason.
     explicit DataFile(std::string path);
-    ~DataFile();
     DataFile(const DataFile&) = delete;
     DataFile& operator=(const DataFile&) = delete;
 
@@ -60,7 +61,7 @@ class DataFile {
     bool ReadSpanningLine(std::string_view& line);
 
     std::string path_;
-    int fd_ = -1;
+    FileDescriptor fd_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

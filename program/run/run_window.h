@@ -25,6 +25,13 @@ struct MessageBoxRequest {
     MessageAnswer defaultAnswer = MessageAnswer::Ok;
 };
 
+// The "Target SAM Database" settings as the window shows them at the moment they are read.
+struct TargetSettings {
+    bool domain = false;     // the domain option; else the machine option
+    std::string name;        // the name box, as typed
+    bool applyToPdc = true;  // "Apply changes to the PDC" (machine targets only)
+};
+
 class RunWindow {
   public:
     virtual ~RunWindow() = default;
@@ -43,6 +50,8 @@ class RunWindow {
     virtual void ProcessPendingEvents() = 0;
 
     virtual void SetWaitCursor(bool waiting) = 0;
+
+    virtual TargetSettings ReadTargetSettings() = 0;
 
     // A modal box owned by the window; closing it without a button counts as Cancel or No.
     virtual MessageAnswer ShowMessage(const MessageBoxRequest& request) = 0;

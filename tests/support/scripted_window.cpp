@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/computer_name.h"
+
 namespace orvenda::testing {
 
-ScriptedWindow::ScriptedWindow() { SetMainWindow(this); }
+ScriptedWindow::ScriptedWindow() : target{false, platform::system::ComputerName(), false} {
+    SetMainWindow(this);
+}
 
 ScriptedWindow::~ScriptedWindow() {
     SetMainWindow(nullptr);
@@ -27,6 +31,8 @@ void ScriptedWindow::ProcessPendingEvents() { calls_.push_back("ProcessPendingEv
 void ScriptedWindow::SetWaitCursor(bool waiting) {
     calls_.push_back(waiting ? "WaitCursor on" : "WaitCursor off");
 }
+
+TargetSettings ScriptedWindow::ReadTargetSettings() { return target; }
 
 MessageAnswer ScriptedWindow::ShowMessage(const MessageBoxRequest& request) {
     calls_.push_back("ShowMessage " + request.title);

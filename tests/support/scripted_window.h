@@ -20,6 +20,9 @@ class ScriptedWindow : public RunWindow {
     // Queues the answer for the next message box.
     void Answer(MessageAnswer answer) { answers_.push_back(answer); }
 
+    // What ReadTargetSettings answers; by default this computer, without a PDC lookup.
+    TargetSettings target;
+
     const std::vector<std::string>& calls() const { return calls_; }
     const std::vector<MessageBoxRequest>& messages() const { return messages_; }
 
@@ -31,6 +34,7 @@ class ScriptedWindow : public RunWindow {
     void Repaint() override;
     void ProcessPendingEvents() override;
     void SetWaitCursor(bool waiting) override;
+    TargetSettings ReadTargetSettings() override;
     MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
 
   private:
