@@ -1,7 +1,5 @@
 #include "tests/library/halvern_fixture.h"
 
-#include <stdlib.h>
-
 #include <cstring>
 
 #include "platform/system/computer_name.h"
@@ -35,12 +33,7 @@ void Append(std::vector<uint8_t>& bytes, const T& value) {
 
 }  // namespace
 
-HalvernTest::HalvernTest() : server(platform::system::ComputerName()) {
-    setenv("ORVENDA_NETAPI", "embedded", 1);
-    setenv("ORVENDA_SAM_DB", folder_.PathOf("sam.db").c_str(), 1);
-}
-
-HalvernTest::~HalvernTest() { unsetenv("ORVENDA_SAM_DB"); }
+HalvernTest::HalvernTest() : server(platform::system::ComputerName()) {}
 
 UserToSend::UserToSend(std::string name) { Set(&UserRecord::name, std::move(name)); }
 

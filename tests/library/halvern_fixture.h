@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "library/halvern.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/fresh_account_database.h"
 
 namespace halvern::testing {
 
@@ -19,13 +19,12 @@ namespace halvern::testing {
 class HalvernTest : public ::testing::Test {
   protected:
     HalvernTest();
-    ~HalvernTest() override;
 
     // The program's usual target: this computer, by its name.
     const std::string server;
 
   private:
-    orvenda::testing::TempFolder folder_;
+    orvenda::testing::FreshAccountDatabase database_;
 };
 
 // A record to send: text fields the test sets point to text the object owns, the rest stay

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/system/computer_name.h"
+#include "program/run/prompts.h"
 
 namespace orvenda::testing {
 
@@ -27,7 +30,14 @@ void ScriptedWindow::FinishProgress(FileKind kind) {
     calls_.push_back("FinishProgress " + std::to_string(static_cast<int>(kind)));
 }
 void ScriptedWindow::Repaint() { calls_.push_back("Repaint"); }
-void ScriptedWindow::ProcessPendingEvents() { calls_.push_back("ProcessPendingEvents"); }
+void ScriptedWindow::ProcessPendingEvents() {
+    calls_.push_back("ProcessPendingEvents");
+    ++eventCalls_;
+    if (std::find(cancelAtEvents_.begin(), cancelAtEvents_.end(), eventCalls_) !=
+        cancelAtEvents_.end()) {
+        RequestCancel();
+    }
+}
 void ScriptedWindow::SetWaitCursor(bool waiting) {
     calls_.push_back(waiting ? "WaitCursor on" : "WaitCursor off");
 }

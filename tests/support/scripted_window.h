@@ -17,6 +17,9 @@ class ScriptedWindow : public RunWindow {
     ScriptedWindow();
     ~ScriptedWindow() override;
 
+    // Presses Cancel while the window processes its events for the `call`-th time (from 1).
+    void PressCancelAtEvents(int call) { cancelAtEvents_.push_back(call); }
+
     // Queues the answer for the next message box.
     void Answer(MessageAnswer answer) { answers_.push_back(answer); }
 
@@ -41,6 +44,8 @@ class ScriptedWindow : public RunWindow {
     std::vector<std::string> calls_;
     std::vector<MessageBoxRequest> messages_;
     std::deque<MessageAnswer> answers_;
+    std::vector<int> cancelAtEvents_;
+    int eventCalls_ = 0;
 };
 
 }  // namespace orvenda::testing

@@ -1,6 +1,9 @@
 #include "platform/netapi/embedded/sam_connection.h"
 
 #include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
 
 #include "platform/netapi/embedded/database_file.h"
 #include "platform/netapi/embedded/schema.h"
@@ -9,15 +12,32 @@ namespace netapi::embedded {
 namespace {
 
 // How long a call waits for another process's write to finish before it gives up.
-constexpr const char* kBusyTimeout = "PRAGMA busy_timeout = 10000";
+constexpr std::chrono::milliseconds kBusyWait{10000};
+constexpr std::chrono::milliseconds kBusyRetryPause{10};
+
+// Write-ahead logging lets readers and one writer from several processes work at once. The
+// switch needs the file to itself for a moment, and SQLite does not wait for that with its busy
+// timeout, so a process that opens a new database while another does retries for as long.
+void EnableWriteAheadLog(Database& database) {
+    const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+    for (;;) {
+        try {
+            database.Execute("PRAGMA journal_mode = WAL");
+            return;
+        } catch (const SqliteError& error) {
+            const bool busy = (error.code() & 0xFF) == SQLITE_BUSY;
+            if (!busy || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(kBusyRetryPause);
+    }
+}
 
 Database OpenSam(const std::string& path) {
     EnsureDatabaseFile(path);
     Database database = Database::Open(path);
-    database.Execute(kBusyTimeout);
-    // Write-ahead logging lets readers and one writer from several processes work at once;
+    database.Execute(("PRAGMA busy_timeout = " + std::to_string(kBusyWait.count())).c_str());
+    EnableWriteAheadLog(database);
     // FULL synchronisation keeps every change whose call succeeded, even across a power cut.
-    database.Execute("PRAGMA journal_mode = WAL");
     database.Execute("PRAGMA synchronous = FULL");
     database.Execute("PRAGMA foreign_keys = ON");
     PrepareSchema(database);

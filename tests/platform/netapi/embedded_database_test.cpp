@@ -21,43 +21,19 @@
 #include "tests/platform/netapi/provider_fixture.h"
 #include "tests/support/log_file.h"
 #include "tests/support/row_name.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
 namespace netapi::testing {
 namespace {
 
 using orvenda::testing::ReadFileBytes;
+using orvenda::testing::ScopedEnvironment;
 using orvenda::testing::TempFolder;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
 using ::testing::Not;
-
-// Sets an environment variable for the lifetime of the object, then restores it.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value == nullptr) {
-            unsetenv(name);
-        } else {
-            setenv(name, value, 1);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 NET_API_STATUS AddUserTo(Provider& provider, const std::string& name, const char* password) {
     const USER_INFO_3 info = NewUserInfo(name.c_str(), password);
