@@ -1,0 +1,159 @@
+#include "program/accounts/halvern_binding.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "library/halvern.h"
+#include "program/accounts/library_records.h"
+#include "program/run/run_error.h"
+
+namespace orvenda::halvern {
+namespace {
+
+struct LibraryCloser {
+    void operator()(void* library) const { dlclose(library); }
+};
+using LibraryHandle = std::unique_ptr<void, LibraryCloser>;
+
+// What has been bound so far: the library once loaded, and each function's address once
+// called. Everything runs on the one user-interface thread, so nothing here is locked.
+struct Binding {
+    std::string fileName = kHalvernLibraryName;
+    LibraryHandle library;
+    std::map<std::string_view, void*> addresses;  // by export name
+    int32_t lastStatus = kSuccess;
+};
+
+Binding& TheBinding() {
+    static Binding binding;
+    return binding;
+}
+
+// The loader's reason for the failure it just had.
+RunError LoaderError(std::string_view fallback) {
+    const char* reason = dlerror();
+    return RunError(reason != nullptr ? std::string(reason) : std::string(fallback));
+}
+
+void* ExportAddress(std::string_view exportName) {
+    Binding& binding = TheBinding();
+    if (const auto kept = binding.addresses.find(exportName); kept != binding.addresses.end()) {
+        return kept->second;
+    }
+    dlerror();  // forget any earlier failure, so that the reason read below is this one's
+    if (!binding.library) {
+        binding.library.reset(dlopen(binding.fileName.c_str(), RTLD_NOW | RTLD_LOCAL));
+        if (!binding.library) throw LoaderError("Cannot load " + binding.fileName);
+    }
+    void* address = dlsym(binding.library.get(), std::string(exportName).c_str());
+    if (address == nullptr) {
+        throw LoaderError(binding.fileName + " has no function " + std::string(exportName));
+    }
+    binding.addresses.emplace(exportName, address);
+    return address;
+}
+
+// Calls the export `exportName`, whose type is `Function`, and keeps its status.
+template <typename Function, typename... Args>
+int32_t CallLibrary(std::string_view exportName, Args... args) {
+    auto* function = reinterpret_cast<Function*>(ExportAddress(exportName));
+    const int32_t status = function(args...);
+    TheBinding().lastStatus = status;
+    return status;
+}
+
+}  // namespace
+
+int32_t CreateUser(const std::string& server, UserRecord& record) {
+    NarrowUserRecord narrow(record);
+    const int32_t status =
+        CallLibrary<decltype(::CreateUser)>("CreateUser", server.c_str(), narrow.get());
+    narrow.CopyBackInto(record);
+    return status;
+}
+
+int32_t DeleteUser(const std::string& server, const std::string& userName) {
+    return CallLibrary<decltype(::DeleteUser)>("DeleteUser", server.c_str(), userName.c_str());
+}
+
+int32_t GetUserInfo(const std::string& server, const std::string& userName, UserRecord& record) {
+    NarrowUserRecord narrow(record);
+    const int32_t status = CallLibrary<decltype(::GetUserInfo)>("GetUserInfo", server.c_str(),
+                                                                userName.c_str(), narrow.get());
+    narrow.CopyBackInto(record);
+    return status;
+}
+
+int32_t SetUserInfo(const std::string& server, const std::string& userName, UserRecord& record) {
+    NarrowUserRecord narrow(record);
+    const int32_t status = CallLibrary<decltype(::SetUserInfo)>("SetUserInfo", server.c_str(),
+                                                                userName.c_str(), narrow.get());
+    narrow.CopyBackInto(record);
+    return status;
+}
+
+int32_t CreateGroup(int32_t global, const std::string& server, const std::string& groupName,
+                    const std::string& comment) {
+    return CallLibrary<decltype(::CreateGroup)>("CreateGroup", global, server.c_str(),
+                                                groupName.c_str(), comment.c_str());
+}
+
+int32_t DeleteGroup(int32_t global, const std::string& server, const std::string& groupName) {
+    return CallLibrary<decltype(::DeleteGroup)>("DeleteGroup", global, server.c_str(),
+                                                groupName.c_str());
+}
+
+int32_t GetGroupInfo(int32_t global, const std::string& server, const std::string& groupName,
+                     GroupRecord& record) {
+    NarrowGroupRecord narrow(record);
+    const int32_t status = CallLibrary<decltype(::GetGroupInfo)>(
+        "GetGroupInfo", global, server.c_str(), groupName.c_str(), narrow.get());
+    narrow.CopyBackInto(record);
+    return status;
+}
+
+int32_t SetGroupInfo(int32_t global, const std::string& server, const std::string& groupName,
+                     GroupRecord& record) {
+    NarrowGroupRecord narrow(record);
+    const int32_t status = CallLibrary<decltype(::SetGroupInfo)>(
+        "SetGroupInfo", global, server.c_str(), groupName.c_str(), narrow.get());
+    narrow.CopyBackInto(record);
+    return status;
+}
+
+int32_t GroupAdjustUsers(int32_t add, const std::string& server, const std::string& groupName,
+                         const std::string& userName) {
+    return CallLibrary<decltype(::GroupAdjustUsers)>("GroupAdjustUsers", add, server.c_str(),
+                                                     groupName.c_str(), userName.c_str());
+}
+
+int32_t LocalGroupAdjustMembers(int32_t add, const std::string& server,
+                                const std::string& groupName, const std::string& memberName) {
+    return CallLibrary<decltype(::LocalGroupAdjustMembers)>(
+        "LocalGroupAdjustMembers", add, server.c_str(), groupName.c_str(), memberName.c_str());
+}
+
+int32_t GetDomainServer(const std::string& server, const std::string& domainName,
+                        std::string& result) {
+    NarrowText narrow(result);
+    char* buffer = narrow.data();
+    const int32_t status = CallLibrary<decltype(::GetDomainServer)>(
+        "GetDomainServer", server.c_str(), domainName.c_str(), &buffer);
+    result = narrow.Text();
+    return status;
+}
+
+int32_t LastLibraryStatus() { return TheBinding().lastStatus; }
+
+void SetHalvernLibraryForTesting(std::string fileName) {
+    Binding& binding = TheBinding();
+    binding.addresses.clear();
+    binding.library.reset();
+    binding.fileName = fileName.empty() ? kHalvernLibraryName : std::move(fileName);
+}
+
+}  // namespace orvenda::halvern

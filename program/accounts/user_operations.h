@@ -1,0 +1,29 @@
+#pragma once
+
+// Creating, updating and deleting user accounts of the target database. Each operation
+// returns true when it failed, after writing a run-log line that says why; it clears
+// gsLastError when it starts and leaves the failure's text there.
+
+#include <string>
+
+#include "program/accounts/account_records.h"
+
+namespace orvenda {
+
+// Fills the record's text fields and logon hours with blank receive buffers; the numbers are
+// left as they are.
+void InitUserRecord(UserRecord& record);
+
+// Creates the user; an existing one is left alone when `ignoreExisting`, else its description,
+// full name, home directory, home drive, logon script and profile are replaced (even by empty
+// text) and everything else, the password included, is kept. `password` and `mustChange` are
+// for a new user only.
+bool AddUser(const std::string& server, const std::string& name, const std::string& fullName,
+             const std::string& description, const std::string& password, bool mustChange,
+             const std::string& homeDir, const std::string& homeDrive,
+             const std::string& logonScript, const std::string& profile, bool ignoreExisting);
+
+// Deletes the user; a user that does not exist is a failure.
+bool RemoveUser(const std::string& server, const std::string& name);
+
+}  // namespace orvenda
