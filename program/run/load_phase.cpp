@@ -2,15 +2,44 @@
 
 #include <string>
 
+#include "program/datafiles/load_pass.h"
+#include "program/run/connection_test.h"
+#include "program/run/prompts.h"
 #include "program/run/run_error.h"
+#include "program/run/run_log.h"
+#include "program/run/run_window.h"
+#include "program/run/target_server.h"
 
 namespace orvenda {
+namespace {
 
-RunResult RunTargetAndLoadPhase(int64_t itemCount) {
-    // Reaching the account database is not built yet; stop honestly with nothing changed.
-    throw RunError("Pre-processing found " + std::to_string(itemCount) +
-                   " item(s), but loading into an account database is not built yet. "
-                   "Nothing was changed.");
+[[noreturn]] void StopWithTestFailure(const std::string& text) {
+    MainWindow().ShowMessage(
+        {text, "Test Fail", MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
+    throw RunError(text);
+}
+
+}  // namespace
+
+RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCount) {
+    if (SetServer()) StopWithTestFailure("Unable to establish the PDC name.");
+    std::string testMessage;
+    if (TestTarget(testMessage) != 0) StopWithTestFailure(testMessage);
+    if (!ConfirmContinue("Orvenda is about to attempt at least " + std::to_string(itemCount) +
+                         " change(s) to the target SAM database on " + gsServer + ".")) {
+        throw RunError("Pre-processing complete. Data load cancelled.");
+    }
+    WriteLog("Ready to process requests on the SAM database '" + gsServer + "'");
+    WriteLog(testMessage);
+    MainWindow().ScreenLoad();
+
+    bool rejected = false;
+    for (const FileKind kind : kAllFileKinds) {
+        const LoadResult result = LoadFile(kind, fileNames[static_cast<std::size_t>(kind) - 1]);
+        if (result == LoadResult::Abandoned) return RunResult::Abandoned;
+        rejected |= result == LoadResult::Rejected;
+    }
+    return rejected ? RunResult::Rejected : RunResult::Completed;
 }
 
 }  // namespace orvenda

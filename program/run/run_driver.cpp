@@ -1,6 +1,5 @@
 #include "program/run/run_driver.h"
 
-#include <array>
 #include <exception>
 
 #include "program/datafiles/preprocess.h"
@@ -30,12 +29,12 @@ void WriteActionLine(int32_t action) {
 
 // Pre-processes the three files in their order, all of them whatever the earlier ones found,
 // and returns the number of items they hold together.
-int64_t PreprocessAllFiles(const std::array<const std::string*, 3>& fileNames) {
+int64_t PreprocessAllFiles(const DataFileNames& fileNames) {
     bool formatErrors = false;
     int64_t itemSum = 0;
     for (const FileKind kind : kAllFileKinds) {
         int32_t items = 0;
-        const auto& fileName = *fileNames[static_cast<std::size_t>(kind) - 1];
+        const std::string& fileName = fileNames[static_cast<std::size_t>(kind) - 1];
         formatErrors |=
             PreprocessFile(kind, fileName, LinesOfKind(kind), items) != PreprocessResult::Clean;
         itemSum += items;
@@ -60,8 +59,9 @@ RunResult RunDataLoad(const std::string& groupFile, const std::string& userFile,
         WriteActionLine(action);
         window.ScreenPreprocess();
         window.SetWaitCursor(true);
-        const int64_t itemSum = PreprocessAllFiles({&groupFile, &userFile, &relationshipFile});
-        return RunTargetAndLoadPhase(itemSum);
+        const DataFileNames fileNames{groupFile, userFile, relationshipFile};
+        const int64_t itemSum = PreprocessAllFiles(fileNames);
+        return RunTargetAndLoadPhase(fileNames, itemSum);
     } catch (const std::exception& error) {
         // The single error exit: files are closed as the stack unwinds.
         window.SetWaitCursor(false);

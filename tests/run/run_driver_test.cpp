@@ -7,6 +7,7 @@
 
 #include "program/run/run_state.h"
 #include "tests/support/log_file.h"
+#include "tests/support/run_fixture.h"
 #include "tests/support/scripted_window.h"
 #include "tests/support/temp_folder.h"
 
@@ -15,22 +16,17 @@ namespace {
 
 using testing::LogHeader;
 using testing::MaskedLog;
-using testing::ScriptedWindow;
-using testing::TempFolder;
-using testing::TempProgramFolder;
+using testing::RunTest;
 using testing::TimedLine;
 using Calls = std::vector<std::string>;
 
-class RunDataLoadTest : public ::testing::Test {
+// Runs that stop before the target is contacted, so no confirmation is asked.
+class RunDataLoadTest : public RunTest {
   protected:
     RunResult Run(const std::string& groups, const std::string& users,
                   const std::string& relationships, int32_t action = kActionAddIgnoreExisting) {
         return RunDataLoad(groups, users, relationships, action, kPasswordRandom, true);
     }
-
-    TempProgramFolder programFolder;
-    TempFolder data;
-    ScriptedWindow window;
 };
 
 TEST_F(RunDataLoadTest, FormatErrorsInEveryFileAreLoggedBeforeTheRunStops) {
@@ -67,6 +63,7 @@ TEST_F(RunDataLoadTest, FilesWithoutDataLinesStopWithNothingToProcess) {
 
 TEST_F(RunDataLoadTest, RunStateTakesTheSettingsAndTheLineCounts) {
     glUserLines = 42;
+    window.Answer(MessageAnswer::Cancel);
     const auto relationships =
         data.WriteFile("rel.txt", "## two items\r\njsmith, Sales\r\n\r\nmbrown, Sales, Admins\r\n");
 
@@ -78,11 +75,11 @@ TEST_F(RunDataLoadTest, RunStateTakesTheSettingsAndTheLineCounts) {
     EXPECT_EQ(glRelationshipLines, 4);
     EXPECT_EQ(glUserLines, 42) << "a kind without a file keeps its counter";
 
-    // The item sum, not the line count, goes on to the load phase, which is not built yet.
+    // The item sum, not the line count, goes on to the confirmation.
     EXPECT_EQ(result, RunResult::Stopped);
-    EXPECT_EQ(gsLastError,
-              "Pre-processing found 2 item(s), but loading into an account database is not built "
-              "yet. Nothing was changed.");
+    EXPECT_EQ(gsLastError, "Pre-processing complete. Data load cancelled.");
+    EXPECT_TRUE(window.messages().at(0).text.starts_with(
+        "Orvenda is about to attempt at least 2 change(s) to the target SAM database on "));
     EXPECT_EQ(MaskedLog(gsLogFile), LogHeader() + TimedLine("Action: Add (update existing)") +
                                         TimedLine("Pre-processing " + relationships));
 }

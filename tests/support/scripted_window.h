@@ -20,8 +20,10 @@ class ScriptedWindow : public RunWindow {
     // Presses Cancel while the window processes its events for the `call`-th time (from 1).
     void PressCancelAtEvents(int call) { cancelAtEvents_.push_back(call); }
 
-    // Queues the answer for the next message box.
+    // Queues the answer for the next message box but those already queued.
     void Answer(MessageAnswer answer) { answers_.push_back(answer); }
+    // Puts the answer for the very next message box before those already queued.
+    void AnswerNext(MessageAnswer answer) { answers_.push_front(answer); }
 
     // What ReadTargetSettings answers; by default this computer, without a PDC lookup.
     TargetSettings target;

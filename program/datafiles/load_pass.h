@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "program/run/run_state.h"
+
+namespace orvenda {
+
+// Applies one data file to the target (gsServer), one account operation per valid data line,
+// under the run's action and the file's directives. Invalid lines and rejected items are
+// logged and passed over. The window's progress moves and its events run once per step, so the
+// operator can cancel: a confirmed cancel returns LoadResult::Abandoned with glAbandonLine set.
+LoadResult LoadFile(FileKind kind, const std::string& fileName);
+
+}  // namespace orvenda

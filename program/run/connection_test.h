@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvenda {
+
+// Proves that the target (gsServer) accepts changes: adds a test user and deletes it again.
+// Returns 0 on success, -1 otherwise; `message` always says what happened. An account that
+// already has the test user's name is never touched: the test then fails and says so.
+int32_t TestTarget(std::string& message);
+
+// The Test command: finds the target, runs the test and shows its message, whatever the
+// outcome, with the wait cursor on meanwhile.
+void TestCommand();
+
+}  // namespace orvenda

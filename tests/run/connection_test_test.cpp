@@ -1,0 +1,105 @@
+#include "program/run/connection_test.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "program/accounts/halvern_binding.h"
+#include "program/accounts/user_operations.h"
+#include "program/run/run_state.h"
+#include "tests/support/account_queries.h"
+#include "tests/support/run_fixture.h"
+#include "tests/support/scoped_environment.h"
+
+namespace orvenda {
+namespace {
+
+using testing::FindUser;
+using testing::RunTest;
+using testing::ScopedEnvironment;
+using Calls = std::vector<std::string>;
+
+std::string TestUserNameAt(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char name[16];
+    std::strftime(name, sizeof name, "Test%H%M%S", &local);
+    return name;
+}
+
+class ConnectionTest : public RunTest {
+  protected:
+    ConnectionTest() { gsServer = server; }
+};
+
+TEST_F(ConnectionTest, AddsAndRemovesATestUser) {
+    std::string message;
+    EXPECT_EQ(TestTarget(message), 0);
+    EXPECT_EQ(message, "Successfully added and removed a test user.");
+    EXPECT_FALSE(FindUser(TestUserNameAt(std::time(nullptr))));
+}
+
+TEST_F(ConnectionTest, NeverTouchesAnAccountItDidNotCreate) {
+    // Accounts with every name the test can pick in the next seconds.
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now; t < now + 5; ++t) {
+        ASSERT_FALSE(AddUser(server, TestUserNameAt(t), "Someone else's", "", "", false, "", "", "",
+                             "", false));
+    }
+    std::string message;
+    EXPECT_EQ(TestTarget(message), -1);
+    const std::string name = message.substr(message.find('\'') + 1, 10);
+    EXPECT_EQ(message, "Failed to add test user: an account named '" + name +
+                           "' already exists and was left as it was. Try the test again.");
+    const auto user = FindUser(name);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->fullName, "Someone else's");
+}
+
+TEST_F(ConnectionTest, ARefusedAddGivesTheReason) {
+    halvern::SetHalvernLibraryForTesting("libflaky_halvern.so");
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "CreateUser:5:after=0:count=-1");
+    std::string message;
+    EXPECT_EQ(TestTarget(message), -1);
+    EXPECT_EQ(message, "Failed to add test user: Access denied.");
+}
+
+TEST_F(ConnectionTest, ARefusedDeleteSaysTheUserStays) {
+    halvern::SetHalvernLibraryForTesting("libflaky_halvern.so");
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "DeleteUser:5:after=0:count=-1");
+    std::string message;
+    EXPECT_EQ(TestTarget(message), -1);
+    const std::string name = message.substr(16, 10);
+    EXPECT_EQ(message, "Added test user " + name + "\r\nbut failed to delete :Access denied.");
+    EXPECT_TRUE(FindUser(name));
+}
+
+TEST_F(ConnectionTest, TestCommandShowsTheOutcomeUnderTheWaitCursor) {
+    window.Answer(MessageAnswer::Ok);
+    TestCommand();
+    EXPECT_EQ(window.calls(),
+              (Calls{"WaitCursor on", "WaitCursor off", "ShowMessage SAM Orvenda"}));
+    EXPECT_EQ(window.messages()[0].text, "Successfully added and removed a test user.");
+    EXPECT_EQ(window.messages()[0].icon, MessageIcon::Information);
+}
+
+TEST_F(ConnectionTest, TestCommandReportsAFailedControllerLookup) {
+    window.Answer(MessageAnswer::Ok);
+    window.target = {true, "NO-SUCH-DOMAIN", true};
+    TestCommand();
+    EXPECT_EQ(window.messages()[0].text,
+              "Unable to establish the PDC name: Could not find domain controller for this "
+              "domain.");
+}
+
+TEST_F(ConnectionTest, TestCommandReportsAMissingLibrary) {
+    window.Answer(MessageAnswer::Ok);
+    halvern::SetHalvernLibraryForTesting("libno-such-halvern.so");
+    TestCommand();
+    EXPECT_EQ(window.messages()[0].text,
+              "libno-such-halvern.so: cannot open shared object file: No such file or directory");
+    EXPECT_EQ(window.calls()[1], "WaitCursor off");
+}
+
+}  // namespace
+}  // namespace orvenda

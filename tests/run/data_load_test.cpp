@@ -1,0 +1,346 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+#include "program/accounts/halvern_binding.h"
+#include "program/run/run_driver.h"
+#include "program/run/run_state.h"
+#include "tests/support/account_queries.h"
+#include "tests/support/log_file.h"
+#include "tests/support/row_name.h"
+#include "tests/support/run_fixture.h"
+#include "tests/support/scoped_environment.h"
+
+namespace orvenda {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using testing::FindUser;
+using testing::GlobalGroupExists;
+using testing::GlobalGroupsOf;
+using testing::IndentedLine;
+using testing::LocalGroupExists;
+using testing::LocalGroupMembers;
+using testing::LogHeader;
+using testing::MaskedLog;
+using ::testing::Not;
+using testing::ReadFileBytes;
+using testing::RowName;
+using testing::RunTest;
+using testing::ScopedEnvironment;
+using testing::TimedLine;
+using ::testing::UnorderedElementsAre;
+
+constexpr const char* kGroups =
+    "## Groups of the sales office\r\n"
+    "Sales Staff, All sales people\r\n"
+    "#LOCAL\r\n"
+    "Sales Printers, Print operators\r\n";
+constexpr const char* kUsers =
+    "jsmith, John Smith, Sales assistant, /home/jsmith, H:, start.sh, /profiles/jsmith\r\n"
+    "mbrown,,,,,,\r\n";
+constexpr const char* kRelationships =
+    "jsmith, Sales Staff\r\n"
+    "#GROUP_HAS_USERS\r\n"
+    "#LOCAL\r\n"
+    "Sales Printers, jsmith, mbrown\r\n"
+    "#GROUP_IN_GROUPS\r\n"
+    "Sales Staff, Sales Printers\r\n";
+
+struct ActionCase {
+    const char* name;
+    int32_t action;
+    int32_t passwordOption;
+};
+
+const ActionCase kActionCases[] = {
+    {"IgnoreExistingNoPassword", kActionAddIgnoreExisting, kPasswordNone},
+    {"IgnoreExistingUserName", kActionAddIgnoreExisting, kPasswordUserName},
+    {"IgnoreExistingRandom", kActionAddIgnoreExisting, kPasswordRandom},
+    {"UpdateExistingNoPassword", kActionAddUpdateExisting, kPasswordNone},
+    {"UpdateExistingUserName", kActionAddUpdateExisting, kPasswordUserName},
+    {"UpdateExistingRandom", kActionAddUpdateExisting, kPasswordRandom},
+    {"DeleteNoPassword", kActionDelete, kPasswordNone},
+    {"DeleteUserName", kActionDelete, kPasswordUserName},
+    {"DeleteRandom", kActionDelete, kPasswordRandom},
+};
+
+const char* ActionLine(int32_t action) {
+    switch (action) {
+        case kActionAddIgnoreExisting:
+            return "Action: Add (ignore existing)";
+        case kActionAddUpdateExisting:
+            return "Action: Add (update existing)";
+        default:
+            return "Action: Delete";
+    }
+}
+
+class DataLoadActionTest : public RunTest, public ::testing::WithParamInterface<ActionCase> {};
+
+// Under the delete action the relationship file is left out: groups and users go before their
+// memberships would be removed (DeleteRemovesMemberships covers that file).
+TEST_P(DataLoadActionTest, LoadsTheFiles) {
+    const ActionCase& row = GetParam();
+    const auto groups = data.WriteFile("groups.txt", kGroups);
+    const auto users = data.WriteFile("users.txt", kUsers);
+    auto relationships = data.WriteFile("rel.txt", kRelationships);
+    if (row.action == kActionDelete) {
+        ASSERT_EQ(Run(groups, users, relationships, kActionAddIgnoreExisting),
+                  RunResult::Completed);
+        programFolder.WriteFile("UserPass.txt", "left from an earlier run\r\n");
+        relationships.clear();
+    }
+
+    EXPECT_EQ(Run(groups, users, relationships, row.action, row.passwordOption),
+              RunResult::Completed);
+
+    std::string expectedLog = LogHeader() + TimedLine(ActionLine(row.action)) +
+                              TimedLine("Pre-processing " + groups) +
+                              TimedLine("Pre-processing " + users);
+    if (!relationships.empty()) expectedLog += TimedLine("Pre-processing " + relationships);
+    expectedLog += TargetLines() + TimedLine("Loading " + groups) + TimedLine("Loading " + users);
+    if (!relationships.empty()) expectedLog += TimedLine("Loading " + relationships);
+    EXPECT_EQ(MaskedLog(gsLogFile), expectedLog);
+    if (row.action == kActionDelete) {
+        EXPECT_FALSE(FindUser("jsmith"));
+        EXPECT_FALSE(FindUser("mbrown"));
+        EXPECT_FALSE(GlobalGroupExists("Sales Staff"));
+        EXPECT_FALSE(LocalGroupExists("Sales Printers"));
+    } else {
+        const auto jsmith = FindUser("jsmith");
+        ASSERT_TRUE(jsmith);
+        EXPECT_EQ(jsmith->fullName, "John Smith");
+        EXPECT_EQ(jsmith->homeDir, "/home/jsmith");
+        EXPECT_TRUE(FindUser("mbrown"));
+        EXPECT_THAT(GlobalGroupsOf("jsmith"), Contains("Sales Staff"));
+        EXPECT_THAT(LocalGroupMembers("Sales Printers"),
+                    UnorderedElementsAre("jsmith", "mbrown", "Sales Staff"));
+    }
+
+    const bool generated = row.passwordOption == kPasswordRandom && row.action != kActionDelete;
+    const std::string passwordPath = programFolder.PathOf("UserPass.txt");
+    EXPECT_EQ(gsPasswordFile, generated ? passwordPath : "");
+    if (row.action == kActionDelete) {
+        EXPECT_EQ(ReadFileBytes(passwordPath), "left from an earlier run\r\n");
+    } else {
+        EXPECT_EQ(std::filesystem::exists(passwordPath), generated);
+    }
+    if (generated) {
+        EXPECT_TRUE(std::regex_match(ReadFileBytes(passwordPath),
+                                     std::regex("User {10}Password\r\n---- {10}--------\r\n"
+                                                "jsmith {8}jsmit[1-9][0-9][0-9]\r\n"
+                                                "mbrown {8}mbrow[1-9][0-9][0-9]\r\n")));
+        struct stat info {};
+        ASSERT_EQ(::stat(passwordPath.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, DataLoadActionTest, ::testing::ValuesIn(kActionCases), RowName());
+
+class DataLoadTest : public RunTest {};
+
+TEST_F(DataLoadTest, DeleteRemovesMemberships) {
+    const auto groups = data.WriteFile("groups.txt", kGroups);
+    const auto users = data.WriteFile("users.txt", kUsers);
+    const auto relationships = data.WriteFile("rel.txt", kRelationships);
+    ASSERT_EQ(Run(groups, users, relationships, kActionAddIgnoreExisting), RunResult::Completed);
+
+    EXPECT_EQ(Run("", "", relationships, kActionDelete), RunResult::Completed);
+    EXPECT_THAT(GlobalGroupsOf("jsmith"), Not(Contains("Sales Staff")));
+    EXPECT_THAT(LocalGroupMembers("Sales Printers"), ::testing::IsEmpty());
+    EXPECT_TRUE(FindUser("jsmith"));
+}
+
+TEST_F(DataLoadTest, ConfirmationTellsTheItemCountAndTheServer) {
+    const auto users = data.WriteFile("users.txt", kUsers);
+    const auto relationships = data.WriteFile("rel.txt", kRelationships);
+    Run("", users, relationships, kActionAddIgnoreExisting);
+    ASSERT_EQ(window.messages().size(), 1u);
+    EXPECT_EQ(window.messages()[0].text,
+              "Orvenda is about to attempt at least 5 change(s) to the "
+              "target SAM database on " +
+                  server + ".\r\n\r\nDo you want to continue?");
+}
+
+TEST_F(DataLoadTest, DecliningTheConfirmationChangesNothing) {
+    window.Answer(MessageAnswer::Cancel);
+    const auto groups = data.WriteFile("groups.txt", kGroups);
+    EXPECT_EQ(RunDataLoad(groups, "", "", kActionAddIgnoreExisting, kPasswordNone, true),
+              RunResult::Stopped);
+    EXPECT_EQ(gsLastError, "Pre-processing complete. Data load cancelled.");
+    EXPECT_FALSE(GlobalGroupExists("Sales Staff"));
+    EXPECT_EQ(MaskedLog(gsLogFile), LogHeader() + TimedLine("Action: Add (ignore existing)") +
+                                        TimedLine("Pre-processing " + groups));
+}
+
+TEST_F(DataLoadTest, UnknownDomainStopsWithTestFailBeforeTheTestUser) {
+    window.Answer(MessageAnswer::Ok);
+    window.target = {true, "NO-SUCH-DOMAIN", true};
+    EXPECT_EQ(RunDataLoad(data.WriteFile("g.txt", kGroups), "", "", kActionAddIgnoreExisting,
+                          kPasswordNone, true),
+              RunResult::Stopped);
+    EXPECT_EQ(gsLastError, "Unable to establish the PDC name.");
+    ASSERT_EQ(window.messages().size(), 1u);
+    EXPECT_EQ(window.messages()[0].title, "Test Fail");
+    EXPECT_EQ(window.messages()[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(window.messages()[0].text, "Unable to establish the PDC name.");
+}
+
+TEST_F(DataLoadTest, CancelBeforeTheFirstLineAbandonsAtLineZero) {
+    window.PressCancelAtEvents(1);
+    window.Answer(MessageAnswer::Yes);
+    const auto groups = data.WriteFile("groups.txt", kGroups);
+    const auto users = data.WriteFile("users.txt", kUsers);
+    EXPECT_EQ(Run(groups, users, "", kActionAddIgnoreExisting), RunResult::Abandoned);
+    EXPECT_EQ(glAbandonLine, 0);
+    EXPECT_FALSE(GlobalGroupExists("Sales Staff"));
+    EXPECT_EQ(MaskedLog(gsLogFile), LogHeader() + TimedLine("Action: Add (ignore existing)") +
+                                        TimedLine("Pre-processing " + groups) +
+                                        TimedLine("Pre-processing " + users) + TargetLines() +
+                                        TimedLine("Loading " + groups));
+}
+
+TEST_F(DataLoadTest, ConfirmedCancelInTheGroupFileSkipsTheOtherFiles) {
+    window.PressCancelAtEvents(2);
+    window.Answer(MessageAnswer::Yes);
+    const auto groups = data.WriteFile("groups.txt", kGroups);
+    const auto users = data.WriteFile("users.txt", kUsers);
+    EXPECT_EQ(Run(groups, users, "", kActionAddIgnoreExisting, kPasswordRandom),
+              RunResult::Abandoned);
+    EXPECT_EQ(glAbandonLine, 2) << "the comment and the first group line were read";
+    EXPECT_TRUE(GlobalGroupExists("Sales Staff"));
+    EXPECT_FALSE(LocalGroupExists("Sales Printers"));
+    EXPECT_FALSE(FindUser("jsmith"));
+    EXPECT_EQ(gsPasswordFile, "");
+    EXPECT_THAT(window.calls(), Not(Contains("InitProgress 2")));
+    EXPECT_THAT(window.calls(), Not(Contains("FinishProgress 1")));
+}
+
+TEST_F(DataLoadTest, DeclinedCancelGoesOnWithTheNextLine) {
+    window.PressCancelAtEvents(2);
+    window.Answer(MessageAnswer::No);
+    const auto groups = data.WriteFile("groups.txt", kGroups);
+    EXPECT_EQ(Run(groups, "", "", kActionAddIgnoreExisting), RunResult::Completed);
+    EXPECT_FALSE(gbCancel);
+    EXPECT_TRUE(LocalGroupExists("Sales Printers"));
+}
+
+TEST_F(DataLoadTest, EachFailedMembershipIsLoggedThenTheLineOnce) {
+    const auto groups = data.WriteFile("groups.txt", kGroups);
+    const auto users = data.WriteFile("users.txt", kUsers);
+    const auto relationships = data.WriteFile(
+        "rel.txt", "## one user, three groups\r\njsmith, Missing1, Sales Staff, Missing2\r\n");
+    EXPECT_EQ(Run(groups, users, relationships, kActionAddIgnoreExisting), RunResult::Rejected);
+    EXPECT_EQ(MaskedLog(gsLogFile),
+              LogHeader() + TimedLine("Action: Add (ignore existing)") +
+                  TimedLine("Pre-processing " + groups) + TimedLine("Pre-processing " + users) +
+                  TimedLine("Pre-processing " + relationships) + TargetLines() +
+                  TimedLine("Loading " + groups) + TimedLine("Loading " + users) +
+                  TimedLine("Loading " + relationships) +
+                  IndentedLine("Failed to add user 'jsmith' to global group 'Missing1' : The group "
+                               "name could not be found.") +
+                  IndentedLine("Failed to add user 'jsmith' to global group 'Missing2' : The group "
+                               "name could not be found.") +
+                  IndentedLine("The above error(s) occurred on line 2"));
+    EXPECT_THAT(GlobalGroupsOf("jsmith"), Contains("Sales Staff"));
+}
+
+TEST_F(DataLoadTest, InvalidLinesAreLoggedAndTheRestLoads) {
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,\r\nmbrown,,,,,,\r\n");
+    EXPECT_EQ(Run("", users, "", kActionDelete), RunResult::Rejected);
+    EXPECT_EQ(MaskedLog(gsLogFile),
+              LogHeader() + TimedLine("Action: Delete") + TimedLine("Pre-processing " + users) +
+                  TargetLines() + TimedLine("Loading " + users) +
+                  TimedLine("Line 1: Too few fields.") +
+                  TimedLine("The user 'mbrown' does not exist in the target SAM database.") +
+                  IndentedLine("The above error(s) occurred on line 2"));
+}
+
+TEST_F(DataLoadTest, PacesEveryHundredLinesAndRepaintsEveryTwenty) {
+    std::string groups;
+    for (int i = 1; i <= 250; ++i) groups += "Group" + std::to_string(i) + ",\r\n";
+    EXPECT_EQ(Run(data.WriteFile("groups.txt", groups), "", "", kActionAddIgnoreExisting),
+              RunResult::Completed);
+    EXPECT_THAT(pauses, ElementsAre(1000u, 1000u, 1000u));
+    EXPECT_EQ(std::count(window.calls().begin(), window.calls().end(), "Repaint"), 13);
+    EXPECT_TRUE(GlobalGroupExists("Group250"));
+}
+
+TEST_F(DataLoadTest, ProgressRunsOverEachFileWithItsKind) {
+    const auto groups = data.WriteFile("groups.txt", "## only a comment\r\n\r\n");
+    const auto users = data.WriteFile("users.txt", kUsers);
+    Run(groups, users, "", kActionAddIgnoreExisting);
+    std::vector<std::string> progress;
+    for (const auto& call : window.calls()) {
+        if (call.find("Progress") != std::string::npos || call == "ScreenLoad") {
+            progress.push_back(call);
+        }
+    }
+    EXPECT_THAT(progress, ElementsAre("ScreenLoad", "InitProgress 1", "UpdateProgress 2",
+                                      "FinishProgress 1", "InitProgress 2", "UpdateProgress 1",
+                                      "UpdateProgress 2", "FinishProgress 2"));
+}
+
+TEST_F(DataLoadTest, MissingLibraryEndsTheRunWithTheLoadersReason) {
+    halvern::SetHalvernLibraryForTesting("libno-such-halvern.so");
+    EXPECT_EQ(RunDataLoad(data.WriteFile("g.txt", kGroups), "", "", kActionAddIgnoreExisting,
+                          kPasswordNone, true),
+              RunResult::Stopped);
+    EXPECT_EQ(gsLastError,
+              "libno-such-halvern.so: cannot open shared object file: No such file or directory");
+    EXPECT_EQ(window.calls().back(), "WaitCursor off");
+}
+
+// The flaky stand-in forwards to the real library and answers a planned status instead.
+class FlakyTargetTest : public RunTest {
+  protected:
+    FlakyTargetTest() { halvern::SetHalvernLibraryForTesting("libflaky_halvern.so"); }
+};
+
+TEST_F(FlakyTargetTest, ShortOfResourcesTheLineIsTriedAgainAfterAPause) {
+    // The first CreateUser is the test user's.
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "CreateUser:1450:after=1:count=2");
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    EXPECT_EQ(Run("", users, "", kActionAddIgnoreExisting, kPasswordRandom), RunResult::Completed);
+    EXPECT_TRUE(FindUser("jsmith"));
+    EXPECT_THAT(pauses, ElementsAre(1000u, 2000u, 2000u));
+    const std::string passwords = ReadFileBytes(gsPasswordFile);
+    EXPECT_EQ(std::count(passwords.begin(), passwords.end(), '\n'), 3)
+        << "one password for the line, however often it is tried";
+}
+
+TEST_F(FlakyTargetTest, ShortOfResourcesFourTimesTheLineIsRejected) {
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "CreateUser:1450:after=1:count=4");
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    EXPECT_EQ(Run("", users, "", kActionAddIgnoreExisting), RunResult::Rejected);
+    EXPECT_FALSE(FindUser("jsmith"));
+    EXPECT_THAT(pauses, ElementsAre(1000u, 2000u, 2000u, 2000u));
+    EXPECT_TRUE(
+        MaskedLog(gsLogFile).ends_with(IndentedLine("The above error(s) occurred on line 1")));
+}
+
+TEST_F(FlakyTargetTest, ATargetThatStopsAnsweringRejectsEachItemAndTheRunEnds) {
+    // The test user's five calls (look up, look up and add, look up and delete) answer; then
+    // nothing does.
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "*:53:after=5:count=-1");
+    const auto groups = data.WriteFile("groups.txt", kGroups);
+    EXPECT_EQ(Run(groups, "", "", kActionAddIgnoreExisting), RunResult::Rejected);
+    EXPECT_EQ(MaskedLog(gsLogFile),
+              LogHeader() + TimedLine("Action: Add (ignore existing)") +
+                  TimedLine("Pre-processing " + groups) + TargetLines() +
+                  TimedLine("Loading " + groups) +
+                  TimedLine("Add Group failed: The network path was not found.") +
+                  IndentedLine("The above error(s) occurred on line 2") +
+                  TimedLine("Add Group failed: The network path was not found.") +
+                  IndentedLine("The above error(s) occurred on line 4"));
+}
+
+}  // namespace
+}  // namespace orvenda

@@ -1,0 +1,27 @@
+#pragma once
+
+// Reads the account database past the program and the library, through the network-management
+// layer itself, so that tests see what a run really changed.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvenda::testing {
+
+struct UserDetails {
+    std::string fullName;
+    std::string comment;
+    std::string homeDir;
+    uint32_t flags = 0;
+};
+
+std::optional<UserDetails> FindUser(const std::string& name);
+bool GlobalGroupExists(const std::string& name);
+bool LocalGroupExists(const std::string& name);
+// The global groups a user belongs to, Domain Users included.
+std::vector<std::string> GlobalGroupsOf(const std::string& user);
+// The members of a local group, by account name.
+std::vector<std::string> LocalGroupMembers(const std::string& group);
+
+}  // namespace orvenda::testing
