@@ -29,6 +29,8 @@ using Clock = std::chrono::steady_clock;
 // A window that confirms the run and ignores the display.
 class BenchWindow : public orvenda::RunWindow {
   public:
+    void ScreenRun() override {}
+    void ScreenIdle() override {}
     void ScreenPreprocess() override {}
     void ScreenLoad() override {}
     void InitProgress(orvenda::FileKind) override {}
@@ -43,6 +45,8 @@ class BenchWindow : public orvenda::RunWindow {
     orvenda::MessageAnswer ShowMessage(const orvenda::MessageBoxRequest&) override {
         return orvenda::MessageAnswer::Ok;
     }
+    void ShowCompletion(const std::string&) override {}
+    void ViewLog(const std::string&) override {}
 };
 
 struct DataFiles {

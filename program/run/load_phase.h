@@ -1,15 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "program/run/run_state.h"
 
 namespace orvenda {
-
-// The data files of a run in their order: group, user, relationship file.
-using DataFileNames = std::array<std::string, 3>;
 
 // The second phase of a run, entered once every data file has pre-processed cleanly and
 // together they hold `itemCount` items: finds and tests the target, asks the operator to

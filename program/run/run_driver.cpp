@@ -28,16 +28,15 @@ void WriteActionLine(int32_t action) {
 }
 
 // Pre-processes the three files in their order, all of them whatever the earlier ones found,
-// and returns the number of items they hold together.
-int64_t PreprocessAllFiles(const DataFileNames& fileNames) {
+// into `items`, and returns the number of items they hold together.
+int64_t PreprocessAllFiles(const DataFileNames& fileNames, ItemCounts& items) {
     bool formatErrors = false;
     int64_t itemSum = 0;
     for (const FileKind kind : kAllFileKinds) {
-        int32_t items = 0;
-        const std::string& fileName = fileNames[static_cast<std::size_t>(kind) - 1];
-        formatErrors |=
-            PreprocessFile(kind, fileName, LinesOfKind(kind), items) != PreprocessResult::Clean;
-        itemSum += items;
+        const auto index = static_cast<std::size_t>(kind) - 1;
+        formatErrors |= PreprocessFile(kind, fileNames[index], LinesOfKind(kind), items[index]) !=
+                        PreprocessResult::Clean;
+        itemSum += items[index];
     }
     MainWindow().SetWaitCursor(false);
     if (formatErrors) throw RunError("Errors encountered during pre-processing.");
@@ -45,12 +44,13 @@ int64_t PreprocessAllFiles(const DataFileNames& fileNames) {
     return itemSum;
 }
 
-}  // namespace
-
-RunResult RunDataLoad(const std::string& groupFile, const std::string& userFile,
-                      const std::string& relationshipFile, int32_t action, int32_t passwordOption,
-                      bool mustChange) {
+// A fresh log, the settings into the run state and every file checked; then `nextPhase` with
+// the item sum. Every failure on the way ends here, through the run's single error exit.
+template <typename NextPhase>
+RunResult RunPhases(const DataFileNames& fileNames, int32_t action, int32_t passwordOption,
+                    bool mustChange, ItemCounts& items, NextPhase nextPhase) {
     RunWindow& window = MainWindow();
+    items = {};
     try {
         OpenLog();
         glAction = action;
@@ -59,15 +59,30 @@ RunResult RunDataLoad(const std::string& groupFile, const std::string& userFile,
         WriteActionLine(action);
         window.ScreenPreprocess();
         window.SetWaitCursor(true);
-        const DataFileNames fileNames{groupFile, userFile, relationshipFile};
-        const int64_t itemSum = PreprocessAllFiles(fileNames);
-        return RunTargetAndLoadPhase(fileNames, itemSum);
+        return nextPhase(PreprocessAllFiles(fileNames, items));
     } catch (const std::exception& error) {
-        // The single error exit: files are closed as the stack unwinds.
+        // Files are closed as the stack unwinds.
         window.SetWaitCursor(false);
         gsLastError = error.what();
         return RunResult::Stopped;
     }
+}
+
+}  // namespace
+
+RunResult RunDataLoad(const std::string& groupFile, const std::string& userFile,
+                      const std::string& relationshipFile, int32_t action, int32_t passwordOption,
+                      bool mustChange) {
+    const DataFileNames fileNames{groupFile, userFile, relationshipFile};
+    ItemCounts items{};
+    return RunPhases(
+        fileNames, action, passwordOption, mustChange, items,
+        [&fileNames](int64_t itemSum) { return RunTargetAndLoadPhase(fileNames, itemSum); });
+}
+
+RunResult CheckDataFiles(const DataFileNames& fileNames, int32_t action, ItemCounts& items) {
+    return RunPhases(fileNames, action, kPasswordNone, false, items,
+                     [](int64_t) { return RunResult::Completed; });
 }
 
 }  // namespace orvenda

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -13,5 +14,13 @@ namespace orvenda {
 RunResult RunDataLoad(const std::string& groupFile, const std::string& userFile,
                       const std::string& relationshipFile, int32_t action, int32_t passwordOption,
                       bool mustChange);
+
+// The data lines of each file, in the order of the files.
+using ItemCounts = std::array<int32_t, 3>;
+
+// The first phase of a run alone: a fresh log, the action, every file pre-processed; the
+// target is never contacted. Returns RunResult::Completed when a run would go on to the target,
+// else RunResult::Stopped with the reason in gsLastError. `items` receives each file's count.
+RunResult CheckDataFiles(const DataFileNames& fileNames, int32_t action, ItemCounts& items);
 
 }  // namespace orvenda

@@ -4,6 +4,7 @@
 // account operations hand to one another during a run. One instance each, for the whole
 // process; the names are the ones every part of the program uses.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,9 @@ enum class FileKind : int32_t { Group = 1, User = 2, Relationship = 3 };
 
 inline constexpr FileKind kAllFileKinds[] = {FileKind::Group, FileKind::User,
                                              FileKind::Relationship};
+
+// The data files of a run in the order of their kinds; an empty name: no file of that kind.
+using DataFileNames = std::array<std::string, 3>;
 
 // Run action (setting 4).
 inline constexpr int32_t kActionAddIgnoreExisting = 1;

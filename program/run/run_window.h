@@ -36,6 +36,11 @@ class RunWindow {
   public:
     virtual ~RunWindow() = default;
 
+    // The running state (inputs locked, progress and Cancel shown; clears gbCancel) and the
+    // idle state.
+    virtual void ScreenRun() = 0;
+    virtual void ScreenIdle() = 0;
+
     // Phase display.
     virtual void ScreenPreprocess() = 0;
     virtual void ScreenLoad() = 0;
@@ -55,6 +60,13 @@ class RunWindow {
 
     // A modal box owned by the window; closing it without a button counts as Cancel or No.
     virtual MessageAnswer ShowMessage(const MessageBoxRequest& request) = 0;
+
+    // The completion dialog, shown modally with the run's outcome; it clears gbViewLog when it
+    // opens and sets it when the operator asks to view the log.
+    virtual void ShowCompletion(const std::string& text) = 0;
+
+    // Opens the run log in the desktop's text viewer, without waiting for it.
+    virtual void ViewLog(const std::string& logFile) = 0;
 };
 
 // The program-wide main window the engine talks to. It must be set before a run starts.

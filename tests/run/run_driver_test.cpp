@@ -121,5 +121,22 @@ TEST_F(RunDataLoadTest, LogThatCannotBeStartedStopsTheRunBeforeAnythingElse) {
     EXPECT_EQ(window.calls(), Calls{"WaitCursor off"});
 }
 
+TEST_F(RunDataLoadTest, CheckCountsTheItemsOfEachFileAndContactsNoTarget) {
+    const auto groups = data.WriteFile("groups.txt", "Admins,\r\n#LOCAL\r\nPrinters,\r\n");
+    const auto relationships = data.WriteFile("rel.txt", "## none\r\njsmith, Admins\r\n");
+    ItemCounts items{9, 9, 9};
+    EXPECT_EQ(CheckDataFiles({groups, "", relationships}, kActionDelete, items),
+              RunResult::Completed);
+    EXPECT_EQ(items, (ItemCounts{2, 0, 1}));
+    EXPECT_EQ(MaskedLog(gsLogFile), LogHeader() + TimedLine("Action: Delete") +
+                                        TimedLine("Pre-processing " + groups) +
+                                        TimedLine("Pre-processing " + relationships));
+    EXPECT_FALSE(std::filesystem::exists(database.path()));
+
+    EXPECT_EQ(CheckDataFiles({"", data.WriteFile("u.txt", "jsmith\r\n"), ""}, kActionDelete, items),
+              RunResult::Stopped);
+    EXPECT_EQ(gsLastError, "Errors encountered during pre-processing.");
+}
+
 }  // namespace
 }  // namespace orvenda

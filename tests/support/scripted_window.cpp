@@ -6,6 +6,7 @@
 
 #include "platform/system/computer_name.h"
 #include "program/run/prompts.h"
+#include "program/run/run_state.h"
 
 namespace orvenda::testing {
 
@@ -18,6 +19,11 @@ ScriptedWindow::~ScriptedWindow() {
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted answer(s) were never asked for";
 }
 
+void ScriptedWindow::ScreenRun() {
+    calls_.push_back("ScreenRun");
+    gbCancel = false;
+}
+void ScriptedWindow::ScreenIdle() { calls_.push_back("ScreenIdle"); }
 void ScriptedWindow::ScreenPreprocess() { calls_.push_back("ScreenPreprocess"); }
 void ScriptedWindow::ScreenLoad() { calls_.push_back("ScreenLoad"); }
 void ScriptedWindow::InitProgress(FileKind kind) {
@@ -41,6 +47,13 @@ void ScriptedWindow::ProcessPendingEvents() {
 void ScriptedWindow::SetWaitCursor(bool waiting) {
     calls_.push_back(waiting ? "WaitCursor on" : "WaitCursor off");
 }
+
+void ScriptedWindow::ShowCompletion(const std::string& text) {
+    calls_.push_back("ShowCompletion " + text);
+    gbViewLog = viewLogOnCompletion;
+}
+
+void ScriptedWindow::ViewLog(const std::string& logFile) { calls_.push_back("ViewLog " + logFile); }
 
 TargetSettings ScriptedWindow::ReadTargetSettings() { return target; }
 

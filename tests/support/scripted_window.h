@@ -31,6 +31,11 @@ class ScriptedWindow : public RunWindow {
     const std::vector<std::string>& calls() const { return calls_; }
     const std::vector<MessageBoxRequest>& messages() const { return messages_; }
 
+    // Whether the completion dialog is closed with View Log.
+    bool viewLogOnCompletion = false;
+
+    void ScreenRun() override;
+    void ScreenIdle() override;
     void ScreenPreprocess() override;
     void ScreenLoad() override;
     void InitProgress(FileKind kind) override;
@@ -41,6 +46,8 @@ class ScriptedWindow : public RunWindow {
     void SetWaitCursor(bool waiting) override;
     TargetSettings ReadTargetSettings() override;
     MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
+    void ShowCompletion(const std::string& text) override;
+    void ViewLog(const std::string& logFile) override;
 
   private:
     std::vector<std::string> calls_;

@@ -1,0 +1,59 @@
+#include "program/run/ok_command.h"
+
+#include "program/datafiles/data_format.h"
+#include "program/run/run_driver.h"
+#include "program/run/run_error.h"
+#include "program/run/run_log.h"
+#include "program/run/run_window.h"
+
+namespace orvenda {
+
+std::string OutcomeMessage(RunResult result) {
+    switch (result) {
+        case RunResult::Completed:
+            return "Data load completed successfully.";
+        case RunResult::Rejected:
+            return "Data load complete. One or more items were invalid or rejected.";
+        case RunResult::Abandoned:
+            return "Data load abandoned after line " + std::to_string(glAbandonLine);
+        case RunResult::Stopped:
+            break;
+    }
+    return gsLastError;
+}
+
+std::string CompletionText(RunResult result, const std::string& outcome) {
+    if (result != RunResult::Completed) return outcome + "\r\n\r\nSee Orvenda.Log for details.";
+    if (gsPasswordFile.empty()) return outcome;
+    return outcome + " Generated passwords have been recorded in '" + gsPasswordFile + "'";
+}
+
+std::optional<RunResult> OkCommand(const RunSettings& settings) {
+    RunWindow& window = MainWindow();
+    const std::string groupFile(TrimSpaces(settings.groupFile));
+    const std::string userFile(TrimSpaces(settings.userFile));
+    const std::string relationshipFile(TrimSpaces(settings.relationshipFile));
+    if (groupFile.empty() && userFile.empty() && relationshipFile.empty()) {
+        window.ShowMessage({"One or more data files must be specified.", kAppTitle,
+                            MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
+        return std::nullopt;
+    }
+
+    window.ScreenRun();
+    const RunResult result = RunDataLoad(groupFile, userFile, relationshipFile, settings.action,
+                                         settings.passwordOption, settings.mustChange);
+    const std::string outcome = OutcomeMessage(result);
+    try {
+        WriteLog(outcome);
+    } catch (const RunError& error) {
+        // The run is over; the operator still learns its outcome, and why the log lacks it.
+        window.ShowMessage({error.what(), kAppTitle, MessageIcon::Exclamation, MessageButtons::Ok,
+                            MessageAnswer::Ok});
+    }
+    window.ShowCompletion(CompletionText(result, outcome));
+    if (gbViewLog) window.ViewLog(gsLogFile);
+    window.ScreenIdle();
+    return result;
+}
+
+}  // namespace orvenda

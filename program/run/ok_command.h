@@ -1,0 +1,34 @@
+#pragma once
+
+// The OK command: a whole run from the window's settings to its outcome, shown in the
+// completion dialog and written as the last line of the run log.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "program/run/run_state.h"
+
+namespace orvenda {
+
+struct RunSettings {
+    std::string groupFile;
+    std::string userFile;
+    std::string relationshipFile;
+    int32_t action = kActionAddIgnoreExisting;
+    int32_t passwordOption = kPasswordNone;
+    bool mustChange = true;
+};
+
+// The outcome message of a run, as logged.
+std::string OutcomeMessage(RunResult result);
+
+// The outcome message with what the operator should know besides: where the details are, or
+// where generated passwords went.
+std::string CompletionText(RunResult result, const std::string& outcome);
+
+// Runs the load with `settings` (file names trimmed here) and reports its outcome. Without any
+// file name it only says that one is needed and returns nothing.
+std::optional<RunResult> OkCommand(const RunSettings& settings);
+
+}  // namespace orvenda
