@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -34,9 +35,31 @@ Binding& TheBinding() {
 }
 
 // The loader's reason for the failure it just had.
-RunError LoaderError(std::string_view fallback) {
+std::string LoaderReason(std::string_view fallback) {
     const char* reason = dlerror();
-    return RunError(reason != nullptr ? std::string(reason) : std::string(fallback));
+    return reason != nullptr ? std::string(reason) : std::string(fallback);
+}
+
+LibraryHandle Open(const std::string& path) {
+    dlerror();  // forget any earlier failure, so that a reason read next is this one's
+    return LibraryHandle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+}
+
+// Loads the library through the loader's usual search, which finds it beside the program by
+// the program's RUNPATH ($ORIGIN).
+LibraryHandle Load(const std::string& fileName) {
+    LibraryHandle library = Open(fileName);
+    if (library) return library;
+    const std::string reason = LoaderReason("Cannot load " + fileName);
+    if (fileName.find('/') == std::string::npos) {
+        // The sanitizers' dlopen wrapper becomes the caller whose RUNPATH the loader reads, so
+        // look where $ORIGIN points as well.
+        std::error_code noExecutable;
+        const auto program = std::filesystem::read_symlink("/proc/self/exe", noExecutable);
+        if (!noExecutable) library = Open((program.parent_path() / fileName).string());
+        if (library) return library;
+    }
+    throw RunError(reason);
 }
 
 void* ExportAddress(std::string_view exportName) {
@@ -44,14 +67,12 @@ void* ExportAddress(std::string_view exportName) {
     if (const auto kept = binding.addresses.find(exportName); kept != binding.addresses.end()) {
         return kept->second;
     }
-    dlerror();  // forget any earlier failure, so that the reason read below is this one's
-    if (!binding.library) {
-        binding.library.reset(dlopen(binding.fileName.c_str(), RTLD_NOW | RTLD_LOCAL));
-        if (!binding.library) throw LoaderError("Cannot load " + binding.fileName);
-    }
+    if (!binding.library) binding.library = Load(binding.fileName);
+    dlerror();  // a null address can be a symbol's value; only dlerror() tells
     void* address = dlsym(binding.library.get(), std::string(exportName).c_str());
     if (address == nullptr) {
-        throw LoaderError(binding.fileName + " has no function " + std::string(exportName));
+        throw RunError(
+            LoaderReason(binding.fileName + " has no function " + std::string(exportName)));
     }
     binding.addresses.emplace(exportName, address);
     return address;

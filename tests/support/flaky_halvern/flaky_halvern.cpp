@@ -1,5 +1,5 @@
 // libflaky_halvern.so: the eleven functions the program binds, each passed on to the real
-// libhalvern.so beside it unless the plan in FLAKY_HALVERN_PLAN says that this call fails.
+// libhalvern.so in the same folder unless the plan in FLAKY_HALVERN_PLAN says that this call fails.
 //
 // A plan is one or more rules separated by ';', each
 //     EXPORT:STATUS[:after=N][:count=M]
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -123,10 +124,21 @@ struct LibraryCloser {
     void operator()(void* library) const { dlclose(library); }
 };
 
+// The real library, loaded from the folder this one was loaded from.
+void* RealLibrary() {
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&RealLibrary), &self) == 0 || self.dli_fname == nullptr) {
+        Stop("cannot find where this library was loaded from");
+    }
+    const std::string path =
+        std::filesystem::path(self.dli_fname).parent_path().append("libhalvern.so").string();
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) Stop(std::string("cannot load the real library: ") + dlerror());
+    return library;
+}
+
 void* RealExport(const char* exportName) {
-    static const std::unique_ptr<void, LibraryCloser> real(
-        dlopen("libhalvern.so", RTLD_NOW | RTLD_LOCAL));
-    if (!real) Stop(std::string("cannot load the real library: ") + dlerror());
+    static const std::unique_ptr<void, LibraryCloser> real(RealLibrary());
     void* address = dlsym(real.get(), exportName);
     if (address == nullptr) Stop(std::string("the real library lacks ") + exportName);
     return address;
