@@ -42,8 +42,9 @@ struct Rule {
     int64_t calls = 0;  // calls matched so far
 };
 
-int64_t ParseNumber(std::string_view text, std::string_view rule) {
-    int64_t value = 0;
+template <typename Number>
+Number ParseNumber(std::string_view text, std::string_view rule) {
+    Number value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
         Stop("bad number '" + std::string(text) + "' in rule '" + std::string(rule) + "'");
@@ -51,7 +52,7 @@ int64_t ParseNumber(std::string_view text, std::string_view rule) {
     return value;
 }
 
-// The ':'-separated parts of `text`, or its ';'-separated rules.
+// The pieces of `text` between its `separator`s.
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     for (std::size_t start = 0;;) {
@@ -69,12 +70,12 @@ Rule ParseRule(std::string_view text) {
     }
     Rule rule;
     rule.exportName = parts[0];
-    rule.status = static_cast<int32_t>(ParseNumber(parts[1], text));
+    rule.status = ParseNumber<int32_t>(parts[1], text);
     for (std::size_t i = 2; i < parts.size(); ++i) {
         if (parts[i].starts_with("after=")) {
-            rule.after = ParseNumber(parts[i].substr(6), text);
+            rule.after = ParseNumber<int64_t>(parts[i].substr(6), text);
         } else if (parts[i].starts_with("count=")) {
-            rule.count = ParseNumber(parts[i].substr(6), text);
+            rule.count = ParseNumber<int64_t>(parts[i].substr(6), text);
         } else {
             Stop("unknown part '" + std::string(parts[i]) + "' in rule '" + std::string(text) +
                  "'");
@@ -96,8 +97,7 @@ class Plan {
             const int64_t call = rule.calls++;
             const bool failing =
                 call >= rule.after && (rule.count < 0 || call < rule.after + rule.count);
-            if (failing) return rule.status;
-            return std::nullopt;
+            return failing ? std::optional(rule.status) : std::nullopt;
         }
         return std::nullopt;
     }
