@@ -1,11 +1,11 @@
 #include "program/run/connection_test.h"
 
-#include <ctime>
 #include <exception>
 
 #include "program/accounts/account_records.h"
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/user_operations.h"
+#include "program/run/local_time.h"
 #include "program/run/run_state.h"
 #include "program/run/run_window.h"
 #include "program/run/target_server.h"
@@ -14,14 +14,7 @@ namespace orvenda {
 namespace {
 
 // "Test" and the time of day as hhmmss: always ten characters.
-std::string TestUserName() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char name[16];
-    std::strftime(name, sizeof name, "Test%H%M%S", &local);
-    return name;
-}
+std::string TestUserName() { return FormatLocalTime("Test%H%M%S"); }
 
 bool UserExists(const std::string& name) {
     UserRecord record;

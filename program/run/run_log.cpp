@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 
 #include "platform/system/program_folder.h"
+#include "program/run/local_time.h"
 #include "program/run/run_error.h"
 #include "program/run/run_state.h"
 #include "program/run/two_column_line.h"
@@ -19,16 +19,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-// Formats the current local time with strftime, which follows the process locale.
-std::string FormatNow(const char* format) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[128];
-    const std::size_t length = std::strftime(text, sizeof text, format, &local);
-    return std::string(text, length);
-}
 
 // Writes `content` to the log with one open and close; `mode` is "wb" or "ab".
 void WriteToLogFile(const char* mode, const std::string& content) {
@@ -49,7 +39,7 @@ void WriteToLogFile(const char* mode, const std::string& content) {
 void OpenLog() {
     gsLogFile = platform::system::ProgramFolder() + "/" + kLogFileName;
     const std::string rule(25, '_');
-    std::string header = rule + "mordanix Orvenda Log : " + FormatNow("%d-%B-%Y") + rule;
+    std::string header = rule + "mordanix Orvenda Log : " + FormatLocalTime("%d-%B-%Y") + rule;
     header += kLineEnd;
     header += kLineEnd;
     WriteToLogFile("wb", header);
@@ -57,7 +47,7 @@ void OpenLog() {
 
 void WriteLog(std::string_view text, std::optional<std::string_view> firstColumn) {
     if (gsLogFile.empty()) return;
-    WriteToLogFile("ab", TwoColumnLine(firstColumn ? *firstColumn : FormatNow("%X"), text));
+    WriteToLogFile("ab", TwoColumnLine(firstColumn ? *firstColumn : FormatLocalTime("%X"), text));
 }
 
 }  // namespace orvenda
