@@ -288,6 +288,18 @@ TEST_F(DataLoadTest, ProgressRunsOverEachFileWithItsKind) {
                                       "UpdateProgress 2", "FinishProgress 2"));
 }
 
+TEST_F(DataLoadTest, APasswordFileThatCannotBeCreatedEndsTheRunAfterTheGroups) {
+    std::filesystem::create_directory(programFolder.PathOf("UserPass.txt"));
+    const auto groups = data.WriteFile("groups.txt", kGroups);
+    const auto users = data.WriteFile("users.txt", kUsers);
+    EXPECT_EQ(Run(groups, users, "", kActionAddIgnoreExisting, kPasswordRandom),
+              RunResult::Stopped);
+    EXPECT_EQ(gsLastError, "Cannot replace the password file '" +
+                               programFolder.PathOf("UserPass.txt") + "': Is a directory");
+    EXPECT_TRUE(GlobalGroupExists("Sales Staff")) << "what was applied stays applied";
+    EXPECT_FALSE(FindUser("jsmith"));
+}
+
 TEST_F(DataLoadTest, MissingLibraryEndsTheRunWithTheLoadersReason) {
     halvern::SetHalvernLibraryForTesting("libno-such-halvern.so");
     EXPECT_EQ(RunDataLoad(data.WriteFile("g.txt", kGroups), "", "", kActionAddIgnoreExisting,
