@@ -45,15 +45,16 @@ int32_t TestTarget(std::string& message) {
     return 0;
 }
 
-void TestCommand() {
+bool TestCommand() {
     RunWindow& window = MainWindow();
     window.SetWaitCursor(true);
     std::string message;
+    bool passed = false;
     try {
         if (SetServer()) {
             message = "Unable to establish the PDC name: " + gsLastError;
         } else {
-            TestTarget(message);
+            passed = TestTarget(message) == 0;
         }
     } catch (const std::exception& error) {
         // A library that cannot be loaded is reported like any other failed test.
@@ -62,6 +63,7 @@ void TestCommand() {
     window.SetWaitCursor(false);
     window.ShowMessage(
         {message, kAppTitle, MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
+    return passed;
 }
 
 }  // namespace orvenda

@@ -11,7 +11,7 @@ namespace orvenda {
 int32_t TestTarget(std::string& message);
 
 // The Test command: finds the target, runs the test and shows its message, whatever the
-// outcome, with the wait cursor on meanwhile.
-void TestCommand();
+// outcome, with the wait cursor on meanwhile. Returns whether the test passed.
+bool TestCommand();
 
 }  // namespace orvenda

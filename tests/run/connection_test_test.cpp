@@ -76,7 +76,7 @@ TEST_F(ConnectionTest, ARefusedDeleteSaysTheUserStays) {
 
 TEST_F(ConnectionTest, TestCommandShowsTheOutcomeUnderTheWaitCursor) {
     window.Answer(MessageAnswer::Ok);
-    TestCommand();
+    EXPECT_TRUE(TestCommand());
     EXPECT_EQ(window.calls(),
               (Calls{"WaitCursor on", "WaitCursor off", "ShowMessage SAM Orvenda"}));
     EXPECT_EQ(window.messages()[0].text, "Successfully added and removed a test user.");
@@ -86,7 +86,7 @@ TEST_F(ConnectionTest, TestCommandShowsTheOutcomeUnderTheWaitCursor) {
 TEST_F(ConnectionTest, TestCommandReportsAFailedControllerLookup) {
     window.Answer(MessageAnswer::Ok);
     window.target = {true, "NO-SUCH-DOMAIN", true};
-    TestCommand();
+    EXPECT_FALSE(TestCommand());
     EXPECT_EQ(window.messages()[0].text,
               "Unable to establish the PDC name: Could not find domain controller for this "
               "domain.");
@@ -95,7 +95,7 @@ TEST_F(ConnectionTest, TestCommandReportsAFailedControllerLookup) {
 TEST_F(ConnectionTest, TestCommandReportsAMissingLibrary) {
     window.Answer(MessageAnswer::Ok);
     halvern::SetHalvernLibraryForTesting("libno-such-halvern.so");
-    TestCommand();
+    EXPECT_FALSE(TestCommand());
     EXPECT_EQ(window.messages()[0].text,
               "libno-such-halvern.so: cannot open shared object file: No such file or directory");
     EXPECT_EQ(window.calls()[1], "WaitCursor off");

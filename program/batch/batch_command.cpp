@@ -1,0 +1,116 @@
+#include "program/batch/batch_command.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/system/computer_name.h"
+#include "program/batch/batch_help.h"
+#include "program/batch/batch_options.h"
+#include "program/batch/interrupt.h"
+#include "program/batch/terminal_output.h"
+#include "program/batch/terminal_window.h"
+#include "program/run/connection_test.h"
+#include "program/run/ok_command.h"
+#include "program/run/run_driver.h"
+#include "program/run/run_state.h"
+
+namespace orvenda::batch {
+namespace {
+
+std::string_view FileLabelOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::Group:
+            return "Group file ";
+        case FileKind::User:
+            return "User file ";
+        case FileKind::Relationship:
+            break;
+    }
+    return "Relationship file ";
+}
+
+int MissingDataFiles() {
+    WriteText(STDERR_FILENO,
+              "orvenda: name at least one data file: --groups FILE, --users FILE or "
+              "--relationships FILE\n");
+    return kExitUsage;
+}
+
+// The OK command, with Ctrl-C as the Cancel button.
+int LoadCommand(const RunSettings& settings) {
+    const InterruptHandler interrupts;
+    const std::optional<RunResult> result = OkCommand(settings);
+    if (!result) return MissingDataFiles();
+    return *result == RunResult::Stopped ? kExitFailure : static_cast<int>(*result);
+}
+
+// Pre-processing alone: the log as a run writes it up to there, and each file's item count.
+int CheckCommand(const RunSettings& settings) {
+    const DataFileNames fileNames{settings.groupFile, settings.userFile, settings.relationshipFile};
+    if (fileNames == DataFileNames{}) {
+        MainWindow().ShowMessage({"One or more data files must be specified.", kAppTitle,
+                                  MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
+        return MissingDataFiles();
+    }
+    ItemCounts items{};
+    if (CheckDataFiles(fileNames, settings.action, items) != RunResult::Completed) {
+        WriteText(STDOUT_FILENO, CompletionText(RunResult::Stopped, gsLastError) + "\n");
+        return kExitFailure;
+    }
+    std::string counts;
+    for (const FileKind kind : kAllFileKinds) {
+        const auto index = static_cast<std::size_t>(kind) - 1;
+        if (fileNames[index].empty()) continue;
+        counts.append(FileLabelOf(kind))
+            .append(fileNames[index])
+            .append(": ")
+            .append(std::to_string(items[index]))
+            .append(" item(s)\n");
+    }
+    WriteText(STDOUT_FILENO, counts);
+    return kExitSuccess;
+}
+
+int RunCommand(const BatchOptions& options) {
+    if (options.command == Command::Help) {
+        WriteText(STDOUT_FILENO, HelpText());
+        return kExitSuccess;
+    }
+    if (options.command == Command::Version) {
+        WriteText(STDOUT_FILENO, VersionText());
+        return kExitSuccess;
+    }
+    TerminalWindow window(options.target, options.confirmLoad);
+    switch (options.command) {
+        case Command::Test:
+            return TestCommand() ? kExitSuccess : kExitFailure;
+        case Command::Check:
+            return CheckCommand(options.settings);
+        default:
+            return LoadCommand(options.settings);
+    }
+}
+
+}  // namespace
+
+int RunBatch(int argc, char** argv) {
+    try {
+        const auto parsed = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                              platform::system::ComputerName());
+        if (const auto* error = std::get_if<UsageError>(&parsed)) {
+            WriteText(STDERR_FILENO,
+                      error->message + "\nTry 'orvenda --help' for more information.\n");
+            return kExitUsage;
+        }
+        return RunCommand(std::get<BatchOptions>(parsed));
+    } catch (const std::exception& error) {
+        WriteText(STDERR_FILENO, std::string("orvenda: ") + error.what() + "\n");
+        return kExitFailure;
+    }
+}
+
+}  // namespace orvenda::batch

@@ -1,0 +1,41 @@
+#include "program/batch/batch_help.h"
+
+namespace orvenda::batch {
+namespace {
+
+constexpr std::string_view kSynopsis =
+    "Usage: orvenda [--machine NAME | --domain NAME] [--no-pdc]\n"
+    "               [--groups FILE] [--users FILE] [--relationships FILE]\n"
+    "               [--action add-ignore|add-update|delete]\n"
+    "               [--passwords none|username|random] [--no-must-change]\n"
+    "               [--yes] [--check | --test] [--help] [--version]\n";
+
+constexpr std::string_view kOptions =
+    "Loads accounts from data files into an account database. Without arguments it\n"
+    "opens the window; with them it runs here, with the window's defaults:\n"
+    "  --machine NAME      the database of machine NAME (default: this computer)\n"
+    "  --domain NAME       the database of the primary domain controller of NAME\n"
+    "  --no-pdc            change the machine itself, not its domain's controller\n"
+    "  --groups, --users, --relationships FILE   the data files (one at least)\n"
+    "  --action            add-ignore (default): add, leave existing accounts alone;\n"
+    "                      add-update: add, update existing ones; delete\n"
+    "  --passwords         new users' password: none (default), username, or random\n"
+    "                      (written to UserPass.txt beside the program)\n"
+    "  --no-must-change    new users need not change their password at first logon\n"
+    "  --yes               start the load without asking (no terminal: declined)\n"
+    "  --check             check the data files and count their items; no target\n"
+    "  --test              add and delete a test user on the target\n"
+    "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n"
+    "The run log, Orvenda.Log, is written beside the program.\n"
+    "Exit status: 0 done, 2 items invalid or rejected, 3 cancelled, 1 stopped or\n"
+    "failed, 64 wrong arguments.\n";
+
+}  // namespace
+
+std::string_view Synopsis() { return kSynopsis; }
+
+std::string HelpText() { return std::string(kSynopsis).append(kOptions); }
+
+std::string_view VersionText() { return "orvenda " ORVENDA_VERSION "\n"; }
+
+}  // namespace orvenda::batch

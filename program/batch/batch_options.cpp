@@ -1,0 +1,195 @@
+#include "program/batch/batch_options.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+
+#include "program/batch/batch_help.h"
+#include "program/datafiles/data_format.h"
+#include "program/run/run_state.h"
+
+namespace orvenda::batch {
+namespace {
+
+struct Choice {
+    std::string_view word;
+    int32_t code;
+};
+
+constexpr Choice kActions[] = {{"add-ignore", kActionAddIgnoreExisting},
+                               {"add-update", kActionAddUpdateExisting},
+                               {"delete", kActionDelete}};
+
+constexpr Choice kPasswordOptions[] = {
+    {"none", kPasswordNone}, {"username", kPasswordUserName}, {"random", kPasswordRandom}};
+
+template <std::size_t N>
+bool Choose(const Choice (&choices)[N], std::string_view word, int32_t& code) {
+    const auto* choice = std::find_if(std::begin(choices), std::end(choices),
+                                      [word](const Choice& c) { return c.word == word; });
+    if (choice == std::end(choices)) return false;
+    code = choice->code;
+    return true;
+}
+
+// --help outranks --version, and both outrank the commands, wherever they stand.
+void Raise(Command& command, Command to) { command = std::max(command, to); }
+
+// The window trims the file boxes before a run reads them.
+std::string TrimmedFileName(std::string_view name) { return std::string(TrimSpaces(name)); }
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view valueForm;  // empty for a switch
+    // False when the option does not take this value.
+    bool (*apply)(BatchOptions& options, std::string_view value);
+};
+
+constexpr OptionSpec kOptionSpecs[] = {
+    {"--machine", "NAME",
+     [](BatchOptions& o, std::string_view name) {
+         o.target.name = name;
+         return true;
+     }},
+    {"--domain", "NAME",
+     [](BatchOptions& o, std::string_view name) {
+         o.target.domain = true;
+         o.target.name = name;
+         return true;
+     }},
+    {"--no-pdc", "",
+     [](BatchOptions& o, std::string_view) {
+         o.target.applyToPdc = false;
+         return true;
+     }},
+    {"--groups", "FILE",
+     [](BatchOptions& o, std::string_view file) {
+         o.settings.groupFile = TrimmedFileName(file);
+         return true;
+     }},
+    {"--users", "FILE",
+     [](BatchOptions& o, std::string_view file) {
+         o.settings.userFile = TrimmedFileName(file);
+         return true;
+     }},
+    {"--relationships", "FILE",
+     [](BatchOptions& o, std::string_view file) {
+         o.settings.relationshipFile = TrimmedFileName(file);
+         return true;
+     }},
+    {"--action", "add-ignore|add-update|delete",
+     [](BatchOptions& o, std::string_view word) {
+         return Choose(kActions, word, o.settings.action);
+     }},
+    {"--passwords", "none|username|random",
+     [](BatchOptions& o, std::string_view word) {
+         return Choose(kPasswordOptions, word, o.settings.passwordOption);
+     }},
+    {"--no-must-change", "",
+     [](BatchOptions& o, std::string_view) {
+         o.settings.mustChange = false;
+         return true;
+     }},
+    {"--yes", "",
+     [](BatchOptions& o, std::string_view) {
+         o.confirmLoad = true;
+         return true;
+     }},
+    {"--check", "",
+     [](BatchOptions& o, std::string_view) {
+         Raise(o.command, Command::Check);
+         return true;
+     }},
+    {"--test", "",
+     [](BatchOptions& o, std::string_view) {
+         Raise(o.command, Command::Test);
+         return true;
+     }},
+    {"--help", "",
+     [](BatchOptions& o, std::string_view) {
+         Raise(o.command, Command::Help);
+         return true;
+     }},
+    {"--version", "",
+     [](BatchOptions& o, std::string_view) {
+         Raise(o.command, Command::Version);
+         return true;
+     }},
+};
+
+constexpr std::pair<std::string_view, std::string_view> kExclusiveOptions[] = {
+    {"--machine", "--domain"},
+    {"--check", "--test"},
+};
+
+std::size_t IndexOf(std::string_view name) {
+    return static_cast<std::size_t>(
+        std::find_if(std::begin(kOptionSpecs), std::end(kOptionSpecs),
+                     [name](const OptionSpec& spec) { return spec.name == name; }) -
+        std::begin(kOptionSpecs));
+}
+
+std::string FormOf(const OptionSpec& spec) {
+    std::string form(spec.name);
+    if (!spec.valueForm.empty()) form.append(" ").append(spec.valueForm);
+    return form;
+}
+
+UsageError Error(std::string_view what) { return {"orvenda: " + std::string(what)}; }
+
+UsageError NotAnOption(std::string_view argument) {
+    const std::string what = argument.starts_with("-")
+                                 ? "unknown option '" + std::string(argument) + "'"
+                                 : "unexpected argument '" + std::string(argument) +
+                                       "'; data files follow their option, as in --users FILE";
+    std::string synopsis(Synopsis());
+    synopsis.pop_back();  // the caller ends the message
+    return {Error(what).message + "\n" + synopsis};
+}
+
+}  // namespace
+
+std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::string>& arguments,
+                                                         const std::string& computerName) {
+    BatchOptions options;
+    options.target = {false, computerName, true};
+    std::bitset<std::size(kOptionSpecs)> given;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const auto equals = argument.find('=');
+        const std::size_t index = IndexOf(argument.substr(0, equals));
+        if (index == std::size(kOptionSpecs)) return NotAnOption(argument);
+        const OptionSpec& spec = kOptionSpecs[index];
+        const std::string name(spec.name);
+        if (given[index]) return Error(name + " is given twice; give it once: " + FormOf(spec));
+        given.set(index);
+
+        std::string_view value;
+        if (spec.valueForm.empty()) {
+            if (equals != std::string_view::npos) {
+                return Error(name + " takes no value: " + FormOf(spec));
+            }
+        } else if (equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--")) {
+            value = arguments[++i];
+        } else {
+            return Error(name + " needs a value: " + FormOf(spec));
+        }
+        if (!spec.apply(options, value)) {
+            return Error(name + " does not take '" + std::string(value) + "': " + FormOf(spec));
+        }
+    }
+    for (const auto& [first, second] : kExclusiveOptions) {
+        if (given[IndexOf(first)] && given[IndexOf(second)]) {
+            return Error(std::string(first) + " and " + std::string(second) +
+                         " cannot be combined: give " + FormOf(kOptionSpecs[IndexOf(first)]) +
+                         " or " + FormOf(kOptionSpecs[IndexOf(second)]));
+        }
+    }
+    return options;
+}
+
+}  // namespace orvenda::batch

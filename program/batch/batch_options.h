@@ -1,0 +1,34 @@
+#pragma once
+
+// The command line of a batch run: every setting of the main window, plus what a script needs
+// instead of the window's buttons.
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "program/run/ok_command.h"
+#include "program/run/run_window.h"
+
+namespace orvenda::batch {
+
+// In rising rank: --help wins over --version, and both over the commands.
+enum class Command { Run, Check, Test, Version, Help };
+
+struct BatchOptions {
+    Command command = Command::Run;
+    TargetSettings target;     // the machine option with this computer's name, PDC checked
+    RunSettings settings;      // file names trimmed, as the window reads its boxes
+    bool confirmLoad = false;  // --yes: OK to the question whether to start the load
+};
+
+// What is wrong with a command line, and its right form.
+struct UsageError {
+    std::string message;
+};
+
+// Reads the arguments after the program's name. `computerName` is the machine target's default.
+std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::string>& arguments,
+                                                         const std::string& computerName);
+
+}  // namespace orvenda::batch

@@ -1,0 +1,156 @@
+#include "program/batch/terminal_window.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "program/batch/interrupt.h"
+#include "program/batch/terminal_output.h"
+#include "program/batch/terminal_prompt.h"
+#include "program/run/prompts.h"
+#include "program/run/run_state.h"
+
+namespace orvenda::batch {
+namespace {
+
+std::string_view LabelOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::Group:
+            return "Groups";
+        case FileKind::User:
+            return "Users";
+        case FileKind::Relationship:
+            break;
+    }
+    return "Relationships";
+}
+
+std::string_view NameOf(MessageAnswer answer) {
+    switch (answer) {
+        case MessageAnswer::Ok:
+            return "OK";
+        case MessageAnswer::Cancel:
+            return "Cancel";
+        case MessageAnswer::Yes:
+            return "Yes";
+        case MessageAnswer::No:
+            break;
+    }
+    return "No";
+}
+
+// An operator who presses Ctrl-C at a question, or who has no terminal to answer on, wants
+// the run to stop: Cancel to the question whether to start the load, Yes to the question
+// whether to cancel it.
+MessageAnswer StoppingAnswer(MessageButtons buttons) {
+    return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Cancel;
+}
+
+// Closing a box without a button.
+MessageAnswer ClosingAnswer(MessageButtons buttons) {
+    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+}
+
+}  // namespace
+
+TerminalWindow::TerminalWindow(TargetSettings target, bool confirmLoad)
+    : target_(std::move(target)),
+      confirmLoad_(confirmLoad),
+      inputIsTerminal_(isatty(STDIN_FILENO) == 1) {
+    if (isatty(STDERR_FILENO) == 1) progress_.emplace(STDERR_FILENO);
+    SetMainWindow(this);
+}
+
+TerminalWindow::~TerminalWindow() { SetMainWindow(nullptr); }
+
+void TerminalWindow::ScreenRun() { gbCancel = false; }
+
+void TerminalWindow::ScreenIdle() {
+    if (progress_) progress_->Break();
+}
+
+void TerminalWindow::ScreenPreprocess() { Say("Pre-processing...\n"); }
+
+void TerminalWindow::ScreenLoad() { Say("Loading...\n"); }
+
+void TerminalWindow::InitProgress(FileKind kind) {
+    if (progress_) progress_->Start(LabelOf(kind), LinesOfKind(kind));
+}
+
+void TerminalWindow::UpdateProgress(int32_t lines) {
+    if (progress_) progress_->Update(lines);
+}
+
+void TerminalWindow::FinishProgress(FileKind /*kind*/) {
+    if (progress_) progress_->Finish();
+}
+
+// The terminal shows every change as it is written.
+void TerminalWindow::Repaint() {}
+
+void TerminalWindow::ProcessPendingEvents() {
+    if (TakeInterrupt()) RequestCancel();
+}
+
+// A terminal has no cursor to change.
+void TerminalWindow::SetWaitCursor(bool /*waiting*/) {}
+
+TargetSettings TerminalWindow::ReadTargetSettings() { return target_; }
+
+MessageAnswer TerminalWindow::ShowMessage(const MessageBoxRequest& request) {
+    const bool question = request.buttons != MessageButtons::Ok;
+    // Keys pressed before the question was shown are not its answer.
+    if (question && inputIsTerminal_) tcflush(STDIN_FILENO, TCIFLUSH);
+    Say(request.title + ": " + request.text + "\n");
+    if (!question) return MessageAnswer::Ok;
+
+    WriteText(STDERR_FILENO, AnswerPrompt(request));
+    if (request.buttons == MessageButtons::OkCancel && confirmLoad_) {
+        return Announce(MessageAnswer::Ok, "--yes");
+    }
+    if (!inputIsTerminal_) {
+        return Announce(StoppingAnswer(request.buttons),
+                        request.buttons == MessageButtons::OkCancel
+                            ? "no terminal to answer on; --yes starts the load without asking"
+                            : "no terminal to answer on");
+    }
+    return AskOnTerminal(request);
+}
+
+void TerminalWindow::ShowCompletion(const std::string& text) {
+    if (progress_) progress_->Break();
+    gbViewLog = false;  // as the dialog does when it opens; a terminal has no View Log button
+    WriteText(STDOUT_FILENO, text + "\n");
+}
+
+void TerminalWindow::ViewLog(const std::string& logFile) { Say("Run log: " + logFile + "\n"); }
+
+void TerminalWindow::Say(const std::string& text) {
+    if (progress_) progress_->Break();
+    WriteText(STDERR_FILENO, text);
+}
+
+MessageAnswer TerminalWindow::AskOnTerminal(const MessageBoxRequest& request) {
+    std::string line;
+    while (true) {
+        switch (ReadAnswerLine(STDIN_FILENO, line)) {
+            case LineRead::Interrupted:
+                WriteText(STDERR_FILENO, " ");  // after the ^C the terminal echoes
+                return Announce(StoppingAnswer(request.buttons), "Ctrl-C");
+            case LineRead::EndOfInput:
+                return Announce(ClosingAnswer(request.buttons), "end of input");
+            case LineRead::Line:
+                if (const auto answer = ParseAnswer(line, request)) return *answer;
+                WriteText(STDERR_FILENO, AnswerPrompt(request));
+                break;
+        }
+    }
+}
+
+MessageAnswer TerminalWindow::Announce(MessageAnswer answer, const std::string& why) {
+    WriteText(STDERR_FILENO, std::string(NameOf(answer)) + " (" + why + ")\n");
+    return answer;
+}
+
+}  // namespace orvenda::batch

@@ -1,0 +1,52 @@
+#pragma once
+
+// The main window of a batch run: the terminal. Phases, message boxes and progress go to
+// standard error, the completion text to standard output, and questions are answered on
+// standard input when it is a terminal.
+
+#include <optional>
+#include <string>
+
+#include "program/batch/progress_bar.h"
+#include "program/run/run_window.h"
+
+namespace orvenda::batch {
+
+class TerminalWindow final : public RunWindow {
+  public:
+    // Becomes the engine's main window for its lifetime. `confirmLoad` presses OK on the
+    // question whether to start the load, without asking.
+    TerminalWindow(TargetSettings target, bool confirmLoad);
+    ~TerminalWindow() override;
+    TerminalWindow(const TerminalWindow&) = delete;
+    TerminalWindow& operator=(const TerminalWindow&) = delete;
+
+    void ScreenRun() override;
+    void ScreenIdle() override;
+    void ScreenPreprocess() override;
+    void ScreenLoad() override;
+    void InitProgress(FileKind kind) override;
+    void UpdateProgress(int32_t lines) override;
+    void FinishProgress(FileKind kind) override;
+    void Repaint() override;
+    void ProcessPendingEvents() override;
+    void SetWaitCursor(bool waiting) override;
+    TargetSettings ReadTargetSettings() override;
+    MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
+    void ShowCompletion(const std::string& text) override;
+    void ViewLog(const std::string& logFile) override;
+
+  private:
+    // Writes to standard error, below the progress bar if one is drawn.
+    void Say(const std::string& text);
+    MessageAnswer AskOnTerminal(const MessageBoxRequest& request);
+    // Shows an answer that nobody typed, and why it was taken.
+    MessageAnswer Announce(MessageAnswer answer, const std::string& why);
+
+    const TargetSettings target_;
+    const bool confirmLoad_;
+    const bool inputIsTerminal_;
+    std::optional<ProgressBar> progress_;  // only when standard error is a terminal
+};
+
+}  // namespace orvenda::batch

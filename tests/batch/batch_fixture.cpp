@@ -1,0 +1,19 @@
+#include "tests/batch/batch_fixture.h"
+
+#include "platform/system/computer_name.h"
+#include "tests/support/log_file.h"
+
+namespace orvenda::testing {
+
+BatchProgramTest::BatchProgramTest()
+    : computer(platform::system::ComputerName()), server("\\\\" + computer) {}
+
+std::string BatchProgramTest::Log() const { return MaskedLog(copy.PathOf("Orvenda.Log")); }
+
+std::string BatchProgramTest::LongUserFile(int count) const {
+    std::string lines;
+    for (int i = 1; i <= count; ++i) lines += "user" + std::to_string(i) + ",,,,,,\r\n";
+    return data.WriteFile("long-users.txt", lines);
+}
+
+}  // namespace orvenda::testing

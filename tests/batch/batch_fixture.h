@@ -1,0 +1,35 @@
+#pragma once
+
+// What the tests of the program as a process share: its own copy of the program, a fresh
+// embedded account database that the copy changes, the C locale, and a folder of data files.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/batch/program_copy.h"
+#include "tests/support/fresh_account_database.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temp_folder.h"
+
+namespace orvenda::testing {
+
+class BatchProgramTest : public ::testing::Test {
+  protected:
+    BatchProgramTest();
+
+    // The copy's run log with the time column masked.
+    std::string Log() const;
+    // A user file of `count` users user1, user2, ...: a load of it pauses a second every
+    // hundred lines, long enough to interrupt.
+    std::string LongUserFile(int count) const;
+
+    FreshAccountDatabase database;
+    ScopedEnvironment locale{"LC_ALL", "C"};
+    ProgramCopy copy;
+    TempFolder data;
+    const std::string computer;  // this computer's name
+    const std::string server;    // this computer, as a run names its database
+};
+
+}  // namespace orvenda::testing

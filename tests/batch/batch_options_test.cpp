@@ -1,0 +1,190 @@
+#include "program/batch/batch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+
+#include "program/batch/batch_help.h"
+#include "tests/support/row_name.h"
+
+namespace orvenda::batch {
+namespace {
+
+// Every setting on one line, so that a wrong one shows in the failure.
+std::string Describe(const BatchOptions& o) {
+    std::ostringstream text;
+    text << "command " << static_cast<int>(o.command) << "; "
+         << (o.target.domain ? "domain" : "machine") << " '" << o.target.name << "'"
+         << (o.target.applyToPdc ? " PDC" : "") << "; files '" << o.settings.groupFile << "' '"
+         << o.settings.userFile << "' '" << o.settings.relationshipFile << "'; action "
+         << o.settings.action << " passwords " << o.settings.passwordOption
+         << (o.settings.mustChange ? " must change" : "") << (o.confirmLoad ? "; yes" : "");
+    return text.str();
+}
+
+BatchOptions Expected(void (*change)(BatchOptions&)) {
+    BatchOptions options;
+    options.target = {false, "HOST", true};
+    change(options);
+    return options;
+}
+
+struct OptionsRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    void (*expected)(BatchOptions&);  // what the arguments change in the defaults
+};
+
+const OptionsRow kOptionsRows[] = {
+    {"NoneGiveTheWindowsDefaults", {}, [](BatchOptions&) {}},
+    {"MachineWithoutPdc",
+     {"--machine", "srv1", "--no-pdc"},
+     [](BatchOptions& o) {
+         o.target = {false, "srv1", false};
+     }},
+    {"Domain",
+     {"--domain", "CORP"},
+     [](BatchOptions& o) {
+         o.target = {true, "CORP", true};
+     }},
+    {"AnEmptyNameAsTheWindowsEmptyBox",
+     {"--machine", ""},
+     [](BatchOptions& o) { o.target.name = ""; }},
+    {"FileNamesTrimmedOfSpacesOnly",
+     {"--groups", "  g.txt ", "--users=\tu.txt", "--relationships", "r.txt"},
+     [](BatchOptions& o) {
+         o.settings.groupFile = "g.txt";
+         o.settings.userFile = "\tu.txt";
+         o.settings.relationshipFile = "r.txt";
+     }},
+    {"AValueAfterTheEqualsSignMayStartWithDashes",
+     {"--users=--odd.txt"},
+     [](BatchOptions& o) { o.settings.userFile = "--odd.txt"; }},
+    {"AddIgnore", {"--action", "add-ignore"}, [](BatchOptions&) {}},
+    {"AddUpdate",
+     {"--action", "add-update"},
+     [](BatchOptions& o) { o.settings.action = kActionAddUpdateExisting; }},
+    {"Delete", {"--action=delete"}, [](BatchOptions& o) { o.settings.action = kActionDelete; }},
+    {"NoPasswords", {"--passwords", "none"}, [](BatchOptions&) {}},
+    {"UserNamePasswords",
+     {"--passwords", "username"},
+     [](BatchOptions& o) { o.settings.passwordOption = kPasswordUserName; }},
+    {"RandomPasswordsNeedNotBeChanged",
+     {"--passwords", "random", "--no-must-change"},
+     [](BatchOptions& o) {
+         o.settings.passwordOption = kPasswordRandom;
+         o.settings.mustChange = false;
+     }},
+    {"Yes", {"--yes"}, [](BatchOptions& o) { o.confirmLoad = true; }},
+    {"Check", {"--check"}, [](BatchOptions& o) { o.command = Command::Check; }},
+    {"Test", {"--test"}, [](BatchOptions& o) { o.command = Command::Test; }},
+    {"Version", {"--version"}, [](BatchOptions& o) { o.command = Command::Version; }},
+    {"HelpWinsWhereverItStands",
+     {"--check", "--version", "--help", "--users", "u"},
+     [](BatchOptions& o) {
+         o.command = Command::Help;
+         o.settings.userFile = "u";
+     }},
+    {"VersionWinsOverACommand",
+     {"--version", "--test"},
+     [](BatchOptions& o) { o.command = Command::Version; }},
+};
+
+class OptionsTest : public ::testing::TestWithParam<OptionsRow> {};
+
+TEST_P(OptionsTest, Parse) {
+    const auto parsed = ParseBatchOptions(GetParam().arguments, "HOST");
+    ASSERT_TRUE(std::holds_alternative<BatchOptions>(parsed))
+        << std::get<UsageError>(parsed).message;
+    EXPECT_EQ(Describe(std::get<BatchOptions>(parsed)), Describe(Expected(GetParam().expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchOptions, OptionsTest, ::testing::ValuesIn(kOptionsRows),
+                         testing::RowName());
+
+struct UsageRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;  // its first line
+    bool synopsis;        // whether the whole form follows
+};
+
+const UsageRow kUsageRows[] = {
+    {"UnknownOption", {"--user", "u.txt"}, "orvenda: unknown option '--user'", true},
+    {"AWindowToolkitOption",
+     {"-platform", "offscreen"},
+     "orvenda: unknown option '-platform'",
+     true},
+    {"ShortOption", {"-h"}, "orvenda: unknown option '-h'", true},
+    {"AFileWithoutItsOption",
+     {"users.txt"},
+     "orvenda: unexpected argument 'users.txt'; data files follow their option, as in --users "
+     "FILE",
+     true},
+    {"MissingValueAtTheEnd", {"--users"}, "orvenda: --users needs a value: --users FILE", false},
+    {"OptionInsteadOfAValue",
+     {"--groups", "--yes"},
+     "orvenda: --groups needs a value: --groups FILE",
+     false},
+    {"UnknownAction",
+     {"--action", "remove"},
+     "orvenda: --action does not take 'remove': --action add-ignore|add-update|delete",
+     false},
+    {"ChoicesAreLowerCase",
+     {"--passwords=Random"},
+     "orvenda: --passwords does not take 'Random': --passwords none|username|random",
+     false},
+    {"ASwitchWithAValue", {"--yes=no"}, "orvenda: --yes takes no value: --yes", false},
+    {"GivenTwice",
+     {"--users", "a", "--users", "b"},
+     "orvenda: --users is given twice; give it once: --users FILE",
+     false},
+    {"MachineAndDomain",
+     {"--domain", "CORP", "--machine", "srv1"},
+     "orvenda: --machine and --domain cannot be combined: give --machine NAME or --domain NAME",
+     false},
+    {"CheckAndTest",
+     {"--test", "--check"},
+     "orvenda: --check and --test cannot be combined: give --check or --test",
+     false},
+};
+
+class UsageTest : public ::testing::TestWithParam<UsageRow> {};
+
+TEST_P(UsageTest, NamesTheWrongOptionAndTheRightForm) {
+    const auto parsed = ParseBatchOptions(GetParam().arguments, "HOST");
+    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+    const std::string& message = std::get<UsageError>(parsed).message;
+    const std::string synopsis(Synopsis());
+    const std::string expected =
+        GetParam().message +
+        (GetParam().synopsis ? "\n" + synopsis.substr(0, synopsis.size() - 1) : "");
+    EXPECT_EQ(message, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchOptions, UsageTest, ::testing::ValuesIn(kUsageRows),
+                         testing::RowName());
+
+TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
+    const std::string help = HelpText();
+    EXPECT_TRUE(help.starts_with(Synopsis()));
+    EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 24);
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+
+    const std::string explained = help.substr(Synopsis().size());
+    const std::string synopsis(Synopsis());
+    const std::regex option("--[a-z-]+");
+    int options = 0;
+    for (auto it = std::sregex_iterator(synopsis.begin(), synopsis.end(), option);
+         it != std::sregex_iterator(); ++it, ++options) {
+        if (it->str() == "--help" || it->str() == "--version") continue;
+        EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
+    }
+    EXPECT_EQ(options, 14);
+}
+
+}  // namespace
+}  // namespace orvenda::batch

@@ -1,0 +1,376 @@
+// The program run as a script runs it: no terminal, output captured, exit status checked.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "platform/netapi/netapi.h"
+#include "program/batch/batch_help.h"
+#include "tests/batch/batch_fixture.h"
+#include "tests/batch/piped_program.h"
+#include "tests/support/account_queries.h"
+#include "tests/support/log_file.h"
+#include "tests/support/row_name.h"
+
+namespace orvenda {
+namespace {
+
+using testing::FindUser;
+using ::testing::HasSubstr;
+using testing::LogHeader;
+using ::testing::Not;
+using testing::ProgramResult;
+using testing::TimedLine;
+
+constexpr const char* kSeeLog = "\n\nSee Orvenda.Log for details.\n";
+
+class BatchRunTest : public testing::BatchProgramTest {
+  protected:
+    ProgramResult Run(const std::vector<std::string>& arguments) const {
+        return testing::RunProgram(copy.program(), arguments);
+    }
+    bool LogWritten() const { return std::filesystem::exists(copy.PathOf("Orvenda.Log")); }
+};
+
+TEST_F(BatchRunTest, TheDefaultsAreTheWindowsAndTheLogIsBesideTheProgram) {
+    const auto users = data.WriteFile("users.txt", "jsmith,John Smith,,,,,\r\n");
+    const ProgramResult run = Run({"--yes", "--users", "  " + users + " "});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Data load completed successfully.\n");
+    EXPECT_EQ(Log(),
+              LogHeader() + TimedLine("Action: Add (ignore existing)") +
+                  TimedLine("Pre-processing " + users) +
+                  TimedLine("Ready to process requests on the SAM database '" + server + "'") +
+                  TimedLine("Successfully added and removed a test user.") +
+                  TimedLine("Loading " + users) + TimedLine("Data load completed successfully."));
+    EXPECT_EQ(run.err,
+              "Pre-processing...\n"
+              "SAM Orvenda: Orvenda is about to attempt at least 1 change(s) to the "
+              "target SAM database on " +
+                  server +
+                  ".\n\nDo you want to continue?\n"
+                  "OK or Cancel [OK]: OK (--yes)\n"
+                  "Loading...\n")
+        << "no progress bar without a terminal";
+    const auto jsmith = FindUser("jsmith");
+    ASSERT_TRUE(jsmith);
+    EXPECT_EQ(jsmith->fullName, "John Smith");
+    EXPECT_EQ(jsmith->flags & netapi::UF_DONT_EXPIRE_PASSWD, 0u) << "must change at first logon";
+    EXPECT_FALSE(std::filesystem::exists(copy.PathOf("UserPass.txt")));
+}
+
+struct OutcomeRow {
+    const char* name;
+    const char* groups;  // the files' contents; null for a file not named
+    const char* users;
+    const char* relationships;
+    std::vector<std::string> options;  // "{computer}" stands for this computer's name
+    int status;
+    const char* outcome;  // on standard output, and the log's last line
+    const char* shown;    // on standard error besides
+};
+
+const OutcomeRow kOutcomeRows[] = {
+    {"Completed",
+     nullptr,
+     "jsmith,,,,,,\r\n",
+     nullptr,
+     {"--yes"},
+     0,
+     "Data load completed successfully.",
+     "Loading...\n"},
+    {"ItemsRejected",
+     nullptr,
+     nullptr,
+     "nobody, Nothing\r\n",
+     {"--yes"},
+     2,
+     "Data load complete. One or more items were invalid or rejected.",
+     "Loading...\n"},
+    {"DeclinedWithoutATerminal",
+     nullptr,
+     "jsmith,,,,,,\r\n",
+     nullptr,
+     {},
+     1,
+     "Pre-processing complete. Data load cancelled.",
+     "OK or Cancel [OK]: Cancel (no terminal to answer on; --yes starts the load without "
+     "asking)\n"},
+    {"FormatErrors",
+     "Admins\r\n",
+     "jsmith,,,,,,\r\n",
+     nullptr,
+     {"--yes"},
+     1,
+     "Errors encountered during pre-processing.",
+     "Pre-processing...\n"},
+    {"NothingToProcess",
+     "## no group\r\n",
+     nullptr,
+     nullptr,
+     {"--yes"},
+     1,
+     "There is nothing to process in the file(s) specified.",
+     "Pre-processing...\n"},
+    {"UnknownMachine",
+     "Sales,\r\n",
+     nullptr,
+     nullptr,
+     {"--machine", "no-such-host", "--yes"},
+     1,
+     "Unable to establish the PDC name.",
+     "Test Fail: Unable to establish the PDC name.\n"},
+    {"UnknownMachineItself",
+     "Sales,\r\n",
+     nullptr,
+     nullptr,
+     {"--machine", "no-such-host", "--no-pdc", "--yes"},
+     1,
+     "Failed to add test user: The network path was not found.",
+     "Test Fail: Failed to add test user: The network path was not found.\n"},
+    {"UnknownDomainWhateverThePdcOption",
+     "Sales,\r\n",
+     nullptr,
+     nullptr,
+     {"--domain", "NO-SUCH-DOMAIN", "--no-pdc", "--yes"},
+     1,
+     "Unable to establish the PDC name.",
+     "Test Fail: Unable to establish the PDC name.\n"},
+    {"ThisComputerItself",
+     "Sales,\r\n",
+     nullptr,
+     nullptr,
+     {"--machine", "{computer}", "--no-pdc", "--yes"},
+     0,
+     "Data load completed successfully.",
+     "Loading...\n"},
+    {"ThisComputersDomain",
+     "Sales,\r\n",
+     nullptr,
+     nullptr,
+     {"--domain", "{computer}", "--yes"},
+     0,
+     "Data load completed successfully.",
+     "Loading...\n"},
+};
+
+class BatchOutcomeTest : public BatchRunTest, public ::testing::WithParamInterface<OutcomeRow> {};
+
+TEST_P(BatchOutcomeTest, ExitStatusOutputAndLog) {
+    const OutcomeRow& row = GetParam();
+    std::vector<std::string> arguments;
+    for (const std::string& option : row.options) {
+        arguments.push_back(option == "{computer}" ? computer : option);
+    }
+    const std::pair<const char*, const char*> files[] = {
+        {"--groups", row.groups}, {"--users", row.users}, {"--relationships", row.relationships}};
+    for (const auto& [option, content] : files) {
+        if (content == nullptr) continue;
+        arguments.push_back(option);
+        arguments.push_back(data.WriteFile(std::string(option + 2) + ".txt", content));
+    }
+
+    const ProgramResult run = Run(arguments);
+    EXPECT_EQ(run.status, row.status) << run.err;
+    EXPECT_EQ(run.out, std::string(row.outcome) + (row.status == 0 ? "\n" : kSeeLog));
+    EXPECT_TRUE(Log().ends_with(TimedLine(row.outcome))) << Log();
+    EXPECT_THAT(run.err, HasSubstr(row.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchRun, BatchOutcomeTest, ::testing::ValuesIn(kOutcomeRows),
+                         testing::RowName());
+
+struct ActionRow {
+    const char* name;
+    const char* action;
+    const char* logged;
+    std::optional<std::string> fullName;  // of the user after the run; nothing: deleted
+};
+
+const ActionRow kActionRows[] = {
+    {"AddIgnoreLeavesAnExistingUser", "add-ignore", "Action: Add (ignore existing)", "Old Name"},
+    {"AddUpdateUpdatesIt", "add-update", "Action: Add (update existing)", "New Name"},
+    {"DeleteRemovesIt", "delete", "Action: Delete", std::nullopt},
+};
+
+class BatchActionTest : public BatchRunTest, public ::testing::WithParamInterface<ActionRow> {};
+
+TEST_P(BatchActionTest, AppliesTheAction) {
+    const auto before = data.WriteFile("before.txt", "jsmith,Old Name,,,,,\r\n");
+    ASSERT_EQ(Run({"--yes", "--users", before}).status, 0);
+
+    const auto users = data.WriteFile("users.txt", "jsmith,New Name,,,,,\r\n");
+    const ProgramResult run = Run({"--users", users, "--action", GetParam().action, "--yes"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(Log(), HasSubstr(TimedLine(GetParam().logged)));
+    const auto jsmith = FindUser("jsmith");
+    EXPECT_EQ(jsmith ? std::optional(jsmith->fullName) : std::nullopt, GetParam().fullName);
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchRun, BatchActionTest, ::testing::ValuesIn(kActionRows),
+                         testing::RowName());
+
+struct PasswordRow {
+    const char* name;
+    std::vector<std::string> options;
+    bool passwordFile;
+    bool mustChange;
+};
+
+const PasswordRow kPasswordRows[] = {
+    {"RandomOnesAreRecordedBesideTheProgram", {"--passwords", "random"}, true, true},
+    {"UserNameOnesNeedNotBeChanged", {"--passwords", "username", "--no-must-change"}, false, false},
+};
+
+class BatchPasswordTest : public BatchRunTest, public ::testing::WithParamInterface<PasswordRow> {};
+
+TEST_P(BatchPasswordTest, NewUsers) {
+    std::vector<std::string> arguments = GetParam().options;
+    arguments.insert(arguments.end(),
+                     {"--yes", "--users", data.WriteFile("users.txt", "jsmith,,,,,,\r\n")});
+    const ProgramResult run = Run(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string passwordFile = copy.PathOf("UserPass.txt");
+    EXPECT_EQ(std::filesystem::exists(passwordFile), GetParam().passwordFile);
+    EXPECT_EQ(run.out, GetParam().passwordFile
+                           ? "Data load completed successfully. Generated passwords have been "
+                             "recorded in '" +
+                                 passwordFile + "'\n"
+                           : "Data load completed successfully.\n");
+    const auto jsmith = FindUser("jsmith");
+    ASSERT_TRUE(jsmith);
+    EXPECT_EQ((jsmith->flags & netapi::UF_DONT_EXPIRE_PASSWD) == 0, GetParam().mustChange);
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchRun, BatchPasswordTest, ::testing::ValuesIn(kPasswordRows),
+                         testing::RowName());
+
+TEST_F(BatchRunTest, CheckCountsTheItemsAndContactsNoTarget) {
+    const auto groups = data.WriteFile("groups.txt", "Sales,\r\n#LOCAL\r\nPrinters,\r\n");
+    const auto relationships = data.WriteFile("rel.txt", "## who is where\r\njsmith, Sales\r\n");
+    const ProgramResult run = Run({"--check", "--action", "delete", "--groups", groups,
+                                   "--relationships", relationships, "--machine", "no-such-host"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Group file " + groups + ": 2 item(s)\nRelationship file " + relationships +
+                           ": 1 item(s)\n");
+    EXPECT_EQ(Log(), LogHeader() + TimedLine("Action: Delete") +
+                         TimedLine("Pre-processing " + groups) +
+                         TimedLine("Pre-processing " + relationships));
+    EXPECT_FALSE(std::filesystem::exists(database.path())) << "the account database was opened";
+}
+
+TEST_F(BatchRunTest, CheckSaysWhatWouldStopTheRun) {
+    const auto groups = data.WriteFile("groups.txt", "Sales\r\n");
+    const ProgramResult run = Run({"--groups", groups, "--check"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, std::string("Errors encountered during pre-processing.") + kSeeLog);
+    EXPECT_THAT(Log(), HasSubstr("Line 1"));
+    EXPECT_FALSE(std::filesystem::exists(database.path()));
+}
+
+struct TestCommandRow {
+    const char* name;
+    std::vector<std::string> options;
+    int status;
+    const char* message;
+};
+
+const TestCommandRow kTestCommandRows[] = {
+    {"Passes", {}, 0, "SAM Orvenda: Successfully added and removed a test user.\n"},
+    {"UnknownMachine",
+     {"--machine", "no-such-host", "--no-pdc"},
+     1,
+     "SAM Orvenda: Failed to add test user: The network path was not found.\n"},
+    {"UnknownDomain",
+     {"--domain", "NO-SUCH-DOMAIN"},
+     1,
+     "SAM Orvenda: Unable to establish the PDC name: Could not find domain controller for this "
+     "domain.\n"},
+};
+
+class BatchTestCommandTest : public BatchRunTest,
+                             public ::testing::WithParamInterface<TestCommandRow> {};
+
+TEST_P(BatchTestCommandTest, ShowsTheMessageAndWritesNoLog) {
+    std::vector<std::string> arguments = GetParam().options;
+    arguments.push_back("--test");
+    const ProgramResult run = Run(arguments);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.err, GetParam().message);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(LogWritten());
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchRun, BatchTestCommandTest, ::testing::ValuesIn(kTestCommandRows),
+                         testing::RowName());
+
+struct UsageRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;  // how standard error starts
+};
+
+const UsageRow kUsageRows[] = {
+    {"AWindowToolkitOptionIsNotPassedOn",
+     {"-platform", "offscreen"},
+     "orvenda: unknown option '-platform'\nUsage: orvenda ["},
+    {"AWrongChoice",
+     {"--users", "u.txt", "--passwords", "secret"},
+     "orvenda: --passwords does not take 'secret': --passwords none|username|random\n"
+     "Try 'orvenda --help' for more information.\n"},
+    {"NoDataFile",
+     {"--yes", "--users", "   "},
+     "SAM Orvenda: One or more data files must be specified.\n"
+     "orvenda: name at least one data file: --groups FILE, --users FILE or --relationships FILE\n"},
+    {"NoDataFileToCheck",
+     {"--check"},
+     "SAM Orvenda: One or more data files must be specified.\n"
+     "orvenda: name at least one data file: --groups FILE, --users FILE or --relationships FILE\n"},
+};
+
+class BatchUsageTest : public BatchRunTest, public ::testing::WithParamInterface<UsageRow> {};
+
+TEST_P(BatchUsageTest, ExitsWith64AndChangesNothing) {
+    const ProgramResult run = Run(GetParam().arguments);
+    EXPECT_EQ(run.status, 64);
+    EXPECT_TRUE(run.err.starts_with(GetParam().message)) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(LogWritten());
+    EXPECT_FALSE(std::filesystem::exists(database.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchRun, BatchUsageTest, ::testing::ValuesIn(kUsageRows),
+                         testing::RowName());
+
+TEST_F(BatchRunTest, HelpAndVersion) {
+    const ProgramResult help = Run({"--users", "u.txt", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, batch::HelpText());
+    const ProgramResult version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, batch::VersionText());
+    EXPECT_EQ(help.err + version.err, "");
+    EXPECT_FALSE(LogWritten());
+}
+
+TEST_F(BatchRunTest, CtrlCWithoutATerminalCancelsTheLoad) {
+    testing::PipedProgram run(copy.program(), {"--yes", "--users", LongUserFile(400)});
+    ASSERT_TRUE(run.WaitForError("Loading...\n")) << run.err();
+    run.Signal(SIGINT);
+    EXPECT_EQ(run.Finish(), 3) << run.err();
+    EXPECT_THAT(run.err(), HasSubstr("Are you sure you want to cancel ?\n"
+                                     "Yes or No [Yes]: Yes (no terminal to answer on)\n"));
+    std::smatch abandoned;
+    ASSERT_TRUE(std::regex_match(run.out(), abandoned,
+                                 std::regex("(Data load abandoned after line \\d+)\n\n"
+                                            "See Orvenda.Log for details.\n")))
+        << run.out();
+    EXPECT_TRUE(Log().ends_with(TimedLine(abandoned[1].str()))) << Log();
+    EXPECT_FALSE(FindUser("user400")) << "the rest of the file was loaded";
+}
+
+}  // namespace
+}  // namespace orvenda

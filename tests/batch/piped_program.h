@@ -1,0 +1,41 @@
+#pragma once
+
+// The program run as a script runs it: no terminal, standard input empty, standard output
+// and standard error captured apart.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/batch/child_process.h"
+
+namespace orvenda::testing {
+
+class PipedProgram {
+  public:
+    PipedProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+    // Reads until standard error holds `text`; false when it never does.
+    bool WaitForError(std::string_view text);
+    void Signal(int signal) const { child_.Signal(signal); }
+    // Reads the rest of the output and returns the exit status.
+    int Finish();
+
+    const std::string& out() const { return out_.text; }
+    const std::string& err() const { return err_.text; }
+
+  private:
+    OutputStream out_;
+    OutputStream err_;
+    ChildProcess child_;
+};
+
+struct ProgramResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+}  // namespace orvenda::testing

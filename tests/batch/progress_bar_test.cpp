@@ -1,0 +1,95 @@
+#include "program/batch/progress_bar.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "tests/batch/child_process.h"
+#include "tests/support/row_name.h"
+
+namespace orvenda::batch {
+namespace {
+
+struct LineRow {
+    const char* name;
+    int32_t value;
+    int32_t maximum;
+    const char* line;
+};
+
+constexpr LineRow kLineRows[] = {
+    {"Empty", 0, 400, "Users         [........................................]   0% of 400 lines"},
+    {"AQuarter", 100, 400,
+     "Users         [##########..............................]  25% of 400 lines"},
+    {"Full", 400, 400,
+     "Users         [########################################] 100% of 400 lines"},
+    {"PastTheEndShowsFull", 450, 400,
+     "Users         [########################################] 100% of 400 lines"},
+    {"NoLinesShowFull", 0, 0,
+     "Users         [########################################] 100% of 0 lines"},
+    {"OneLine", 0, 1, "Users         [........................................]   0% of 1 line"},
+    {"ManyLinesDoNotOverflow", 2'000'000'000, 2'100'000'000,
+     "Users         [######################################..]  95% of 2100000000 lines"},
+};
+
+class ProgressLineTest : public ::testing::TestWithParam<LineRow> {};
+
+TEST_P(ProgressLineTest, Shows) {
+    EXPECT_EQ(ProgressLine("Users", GetParam().value, GetParam().maximum), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgressBar, ProgressLineTest, ::testing::ValuesIn(kLineRows),
+                         testing::RowName());
+
+class ProgressBarTest : public ::testing::Test {
+  protected:
+    ProgressBarTest() {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        screen = testing::UniqueFd(fds[0]);
+        terminal = testing::UniqueFd(fds[1]);
+    }
+
+    std::string Shown() {
+        terminal.reset();
+        std::string text;
+        char buffer[4096];
+        for (ssize_t count; (count = read(screen.get(), buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(count));
+        }
+        return text;
+    }
+
+    testing::UniqueFd screen;
+    testing::UniqueFd terminal;
+};
+
+TEST_F(ProgressBarTest, RedrawsOnlyWhatChangesAndEndsItsLine) {
+    {
+        ProgressBar bar(terminal.get());
+        bar.Start("Groups", 1000);
+        for (int32_t line = 1; line <= 1000; ++line) bar.Update(line);
+        bar.Finish();
+    }
+    const std::string shown = Shown();
+    // The empty bar, then 100 steps of the percentage and 40 of the bar, 20 of them together.
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\r'), 121);
+    EXPECT_TRUE(shown.ends_with(ProgressLine("Groups", 1000, 1000) + "\n"));
+}
+
+TEST_F(ProgressBarTest, OtherOutputGetsALineOfItsOwnAndTheBarComesBackBelow) {
+    {
+        ProgressBar bar(terminal.get());
+        bar.Start("Users", 10);
+        bar.Update(5);
+        bar.Break();
+        bar.Break();
+        bar.Update(5);
+    }
+    const std::string half = ProgressLine("Users", 5, 10);
+    EXPECT_EQ(Shown(), "\r" + ProgressLine("Users", 0, 10) + "\r" + half + "\n\r" + half);
+}
+
+}  // namespace
+}  // namespace orvenda::batch
