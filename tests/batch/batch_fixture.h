@@ -1,7 +1,8 @@
 #pragma once
 
 // What the tests of the program as a process share: its own copy of the program, a fresh
-// embedded account database that the copy changes, the C locale, and a folder of data files.
+// embedded account database that the copy changes, the C locale, no display, and a folder of
+// data files.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,10 @@ class BatchProgramTest : public ::testing::Test {
 
     FreshAccountDatabase database;
     ScopedEnvironment locale{"LC_ALL", "C"};
+    // No display for a window, so that any window opened by mistake ends the run.
+    ScopedEnvironment noDisplay{"DISPLAY", nullptr};
+    ScopedEnvironment noWayland{"WAYLAND_DISPLAY", nullptr};
+    ScopedEnvironment windowSystem{"QT_QPA_PLATFORM", "xcb"};
     ProgramCopy copy;
     TempFolder data;
     const std::string computer;  // this computer's name

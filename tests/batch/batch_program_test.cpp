@@ -345,6 +345,12 @@ TEST_P(BatchUsageTest, ExitsWith64AndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(BatchRun, BatchUsageTest, ::testing::ValuesIn(kUsageRows),
                          testing::RowName());
 
+TEST_F(BatchRunTest, OnlyTheWindowNeedsADisplay) {
+    EXPECT_NE(Run({}).status, 0) << "the window opened without a display";
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    EXPECT_EQ(Run({"--yes", "--users", users}).status, 0);
+}
+
 TEST_F(BatchRunTest, HelpAndVersion) {
     const ProgramResult help = Run({"--users", "u.txt", "--help"});
     EXPECT_EQ(help.status, 0);
