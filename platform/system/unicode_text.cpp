@@ -17,8 +17,25 @@ std::size_t SequenceLength(unsigned char lead) {
     return 0;
 }
 
+// Freed with the module that made it: libhalvern.so is unloaded before the process ends.
+class OwnedLocale {
+  public:
+    explicit OwnedLocale(locale_t locale) : locale_(locale) {}
+    ~OwnedLocale() {
+        if (locale_ != locale_t{}) freelocale(locale_);
+    }
+    OwnedLocale(const OwnedLocale&) = delete;
+    OwnedLocale& operator=(const OwnedLocale&) = delete;
+
+    locale_t get() const { return locale_; }
+
+  private:
+    locale_t locale_;
+};
+
 locale_t UnicodeLocale() {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    static const OwnedLocale owned(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{}));
+    const locale_t locale = owned.get();
     if (locale == locale_t{}) {
         throw std::runtime_error(
             "the C.UTF-8 locale is missing, so text cannot change case; install the libc-bin "
