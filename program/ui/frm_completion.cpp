@@ -64,6 +64,7 @@ frmCompletion::frmCompletion(QWidget* owner)
 
 void frmCompletion::SetMessage(const QString& message) {
     txtMessage->setPlainText(message);
+    layout()->activate();  // so that the text area has its width before the dialog is shown
     QTextDocument& document = *txtMessage->document();
     document.setTextWidth(txtMessage->viewport()->width());
     const int designed = PixelsFromTwips(kMessageHeightTwips);

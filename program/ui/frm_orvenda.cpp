@@ -48,7 +48,7 @@ frmOrvenda::frmOrvenda(OpenFileDialog openFileDialog)
     setWindowIcon(ProductIcon());
     CreateControls();
     ArrangeControls();
-    SetTabOrder();
+    OrderTabStops();
     ConnectHandlers();
     FixClientSize(*this, kWidthTwips, kHeightTwips);
     CenterOnScreen(*this);

@@ -85,7 +85,7 @@ class frmOrvenda final : public QWidget, public RunWindow {
   private:
     void CreateControls();
     void ArrangeControls();
-    void SetTabOrder();
+    void OrderTabStops();
     void ConnectHandlers();
 
     void Form_Load();

@@ -184,7 +184,10 @@ void frmOrvenda::ArrangeControls() {
     }
 
     // The progress display takes the place of the Action frame while a run is in progress.
-    auto* bottom = new QGridLayout;
+    // The area keeps its idle height, so that the frames above it stay where they are.
+    auto* bottomArea = new QWidget(this);
+    auto* bottom = new QGridLayout(bottomArea);
+    bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setVerticalSpacing(kRowSpacing);
     bottom->addWidget(fraAction, 0, 0, 3, 1);
     bottom->addWidget(lblProgress, 0, 0, 1, 2);
@@ -195,16 +198,17 @@ void frmOrvenda::ArrangeControls() {
     bottom->addWidget(cmdOK, 2, 2);
     bottom->setColumnStretch(1, 1);
     bottom->setColumnMinimumWidth(2, cmdAbout->sizeHint().width());
+    bottomArea->setFixedHeight(bottomArea->sizeHint().height());
 
     auto* window = new QVBoxLayout(this);
     window->setContentsMargins(6, 4, 6, 6);
     window->setSpacing(2);
     window->addWidget(fraTarget);
     window->addWidget(fraFileNames);
-    window->addLayout(bottom);
+    window->addWidget(bottomArea);
 }
 
-void frmOrvenda::SetTabOrder() {
+void frmOrvenda::OrderTabStops() {
     QWidget* const order[] = {
         optSelect[1], optSelect[0], txtName,      cmdTest,      chkPDC,        txtGroups,
         txtUsers,     optPasswd[0], optPasswd[1], optPasswd[2], chkMustChange, txtRelationships,

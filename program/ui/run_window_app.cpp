@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "program/run/run_window.h"
 #include "program/ui/frm_orvenda.h"
@@ -12,13 +13,18 @@ namespace orvenda::ui {
 namespace {
 
 // Without a display Qt aborts with a message about its platform plugin; say instead what the
-// operator can do.
+// operator can do. Qt's platforms other than xcb and wayland (offscreen, vnc, eglfs) need no
+// display server.
+std::string_view Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
 bool HasDisplay() {
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
+    if (!Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty()) return true;
+    const std::string_view platform = Environment("QT_QPA_PLATFORM");
+    return !platform.empty() && platform.find("xcb") == std::string_view::npos &&
+           platform.find("wayland") == std::string_view::npos;
 }
 
 }  // namespace

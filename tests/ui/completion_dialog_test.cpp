@@ -81,6 +81,10 @@ TEST(CompletionDialogTest, ALongMessageWrapsAndTheDialogGrowsToShowItAll) {
     EXPECT_GT(dialog.height(), 90);
     EXPECT_FALSE(dialog.txtMessage->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(dialog.txtMessage->verticalScrollBar()->isVisible());
+    const auto textHeight = static_cast<int>(dialog.txtMessage->document()->size().height());
+    EXPECT_GE(dialog.txtMessage->height(), textHeight);
+    EXPECT_LT(dialog.txtMessage->height() - textHeight, dialog.fontMetrics().lineSpacing())
+        << "no taller than the text needs";
 
     // Selectable, but not to be changed.
     dialog.txtMessage->setFocus();

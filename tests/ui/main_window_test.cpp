@@ -348,9 +348,14 @@ std::vector<std::string> Names(std::initializer_list<QWidget*> controls,
 
 TEST_F(MainWindowTest, ScreenRunLocksTheWindowAndOffersCancelUntilScreenIdle) {
     QTest::keyClicks(window.txtUsers, "users.txt");
+    const QRect targetFrame = window.fraTarget->geometry();
+    const QRect filesFrame = window.fraFileNames->geometry();
     gbCancel = true;
     window.ScreenRun();
     EXPECT_FALSE(gbCancel);
+    QCoreApplication::processEvents();  // the layout follows the hidden and shown controls
+    EXPECT_EQ(window.fraTarget->geometry(), targetFrame) << "the frames above stay in place";
+    EXPECT_EQ(window.fraFileNames->geometry(), filesFrame);
     const auto inputs = {
         static_cast<QWidget*>(window.txtName),      static_cast<QWidget*>(window.cmdTest),
         static_cast<QWidget*>(window.chkPDC),       static_cast<QWidget*>(window.optSelect[0]),
