@@ -38,7 +38,7 @@ QRadioButton* Option(const char* caption, const char* name, QWidget* frame) {
     return Named(new QRadioButton(QString::fromLatin1(caption), frame), name);
 }
 
-QLineEdit* FileNameBox(const char* name, QWidget* frame) {
+QLineEdit* TextBox(const char* name, QWidget* frame) {
     auto* box = Named(new QLineEdit(frame), name);
     box->setMaxLength(std::numeric_limits<int>::max());
     return box;
@@ -79,15 +79,15 @@ void frmOrvenda::CreateControls() {
     optSelect = {Option("Machine Name", "optSelect(0)", fraTarget),
                  Option("Domain Name", "optSelect(1)", fraTarget)};
     lblName = Label("Machine &Name:", "lblName", fraTarget);
-    txtName = FileNameBox("txtName", fraTarget);
+    txtName = TextBox("txtName", fraTarget);
     cmdTest = Button("&Test", "cmdTest", fraTarget);
     chkPDC = Named(new QCheckBox(QStringLiteral("&Apply changes to the PDC"), fraTarget), "chkPDC");
 
     fraFileNames = Named(new QGroupBox(QStringLiteral("Data Files"), this), "fraFileNames");
     lblGroups = Label("&Groups:", "lblGroups", fraFileNames);
-    txtGroups = FileNameBox("txtGroups", fraFileNames);
+    txtGroups = TextBox("txtGroups", fraFileNames);
     lblUsers = Label("&Users:", "lblUsers", fraFileNames);
-    txtUsers = FileNameBox("txtUsers", fraFileNames);
+    txtUsers = TextBox("txtUsers", fraFileNames);
     lblPasswd = Label("&Passwords:", "lblPasswd", fraFileNames);
     optPasswd = {Option("None", "optPasswd(0)", fraFileNames),
                  Option("Username", "optPasswd(1)", fraFileNames),
@@ -96,7 +96,7 @@ void frmOrvenda::CreateControls() {
         Named(new QCheckBox(QStringLiteral("New users must change at &first logon"), fraFileNames),
               "chkMustChange");
     lblRelationships = Label("&Relationships:", "lblRelationships", fraFileNames);
-    txtRelationships = FileNameBox("txtRelationships", fraFileNames);
+    txtRelationships = TextBox("txtRelationships", fraFileNames);
     cmdBrowse = {Button("&Browse", "cmdBrowse(0)", fraFileNames),
                  Button("Bro&wse", "cmdBrowse(1)", fraFileNames),
                  Button("Brows&e", "cmdBrowse(2)", fraFileNames)};

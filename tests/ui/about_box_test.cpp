@@ -82,9 +82,10 @@ class SysInfoTest : public ::testing::Test {
     ModalAnswerer modals;
 };
 
-TEST_F(SysInfoTest, StartsTheProgramThatThePathValueNames) {
+TEST_F(SysInfoTest, StartsTheProgramThatThePathValueNamesFirst) {
     registry.SetText("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", "/opt/msinfo/run");
-    SetFolder(folder.path());
+    folder.WriteFile("x\\MSINFO32.EXE", "");
+    SetFolder(folder.PathOf("x"));
     PressSysInfo();
     EXPECT_THAT(started.commands(), ElementsAre(std::vector<std::string>{"/opt/msinfo/run"}));
 }

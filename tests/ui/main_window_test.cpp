@@ -282,6 +282,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, BrowseTest,
                              {"Relationships", 2, &frmOrvenda::txtRelationships}}),
                          orvenda::testing::RowName());
 
+TEST_F(MainWindowTest, EnterPressesTheButtonThatHasTheFocus) {
+    openFileAnswers = {QStringLiteral("/data/users.txt")};
+    window.cmdBrowse[1]->setFocus();
+    QTest::keyClick(window.cmdBrowse[1], Qt::Key_Return);
+    EXPECT_EQ(window.txtUsers->text(), "/data/users.txt");
+}
+
 TEST_F(MainWindowTest, EveryBrowseStartsAtTheFileChosenLastInAnyRow) {
     openFileAnswers = {QStringLiteral("/data/groups.txt"), QString(), QString()};
     QTest::mouseClick(window.cmdBrowse[0], Qt::LeftButton);
