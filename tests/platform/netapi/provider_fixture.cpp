@@ -1,7 +1,6 @@
 #include "tests/platform/netapi/provider_fixture.h"
 
 #include <cctype>
-#include <cstdlib>
 
 #include "platform/system/computer_name.h"
 
@@ -26,13 +25,13 @@ USER_INFO_3 NewUserInfo(const char* name, const char* password) {
 }
 
 void ProviderSession::Start(const ProviderFactory& factory) {
-    setenv("ORVENDA_SAM_DB", folder_.PathOf("sam.db").c_str(), 1);
+    database_.emplace("ORVENDA_SAM_DB", folder_.PathOf("sam.db").c_str());
     provider_ = factory.make();
 }
 
 void ProviderSession::Stop() {
     provider_.reset();
-    unsetenv("ORVENDA_SAM_DB");
+    database_.reset();
 }
 
 NET_API_STATUS ProviderSession::AddUser(const char* name, const char* password) {

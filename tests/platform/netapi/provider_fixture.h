@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/netapi/embedded/embedded_provider.h"
 #include "platform/netapi/netapi.h"
 #include "platform/netapi/provider.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
 namespace netapi::testing {
@@ -117,6 +119,7 @@ class ProviderSession {
 
   private:
     orvenda::testing::TempFolder folder_;
+    std::optional<orvenda::testing::ScopedEnvironment> database_;
     std::unique_ptr<Provider> provider_;
 };
 
