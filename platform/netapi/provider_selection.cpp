@@ -1,12 +1,12 @@
 #include "platform/netapi/provider_selection.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string_view>
 
+#include "platform/netapi/diagnostics.h"
 #include "platform/netapi/embedded/embedded_provider.h"
 #include "platform/netapi/provider.h"
 
@@ -56,7 +56,7 @@ std::unique_ptr<Provider> MakeActiveProvider() {
     if (choice.kind == ProviderKind::Embedded) return embedded::MakeEmbeddedProvider();
     // No provider can serve: every call answers ERROR_NOT_SUPPORTED, and the operator is told
     // why once, on standard error.
-    std::fprintf(stderr, "Halvern: %s\n", choice.problem.c_str());
+    ReportProblem(choice.problem);
     return std::make_unique<Provider>();
 }
 

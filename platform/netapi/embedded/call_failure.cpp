@@ -3,11 +3,10 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <exception>
-#include <mutex>
 #include <new>
 
+#include "platform/netapi/diagnostics.h"
 #include "platform/netapi/embedded/database_file.h"
 #include "platform/netapi/embedded/schema.h"
 #include "platform/netapi/embedded/sqlite_database.h"
@@ -60,19 +59,13 @@ Verdict VerdictOfErrno(int error) {
     return {NERR_ACFNotLoaded, "Set ORVENDA_SAM_DB to a file this user can create."};
 }
 
-// Reporting is best effort: a failure to report must not hide the status.
 void Tell(const std::string& path, const char* what, const char* advice) noexcept {
     try {
-        static std::mutex mutex;  // several providers may report at once
-        static std::string lastMessage;
-        const std::lock_guard lock(mutex);
-        std::string message = "Halvern: account database";
+        std::string message = "account database";
         if (!path.empty()) message += " " + path;
         message += std::string(": ") + what + ".";
         if (*advice != '\0') message += std::string(" ") + advice;
-        if (message == lastMessage) return;
-        std::fprintf(stderr, "%s\n", message.c_str());
-        lastMessage = std::move(message);
+        ReportProblem(message);
     } catch (...) {
     }
 }
