@@ -17,6 +17,13 @@ class NullArgument : public std::exception {
     const char* what() const noexcept override { return "a required argument is null"; }
 };
 
+// A text argument, a record field or a path made from them is longer than the 255 characters
+// the platform takes.
+class TextTooLong : public std::exception {
+  public:
+    const char* what() const noexcept override { return "a text is longer than 255 characters"; }
+};
+
 // The object a required pointer argument points to.
 template <typename T>
 T& Required(T* argument) {
@@ -30,6 +37,8 @@ int32_t ReturnStatus(Body&& body) noexcept {
         return static_cast<int32_t>(body());
     } catch (const NullArgument&) {
         return static_cast<int32_t>(netapi::ERROR_INVALID_PARAMETER);
+    } catch (const TextTooLong&) {
+        return static_cast<int32_t>(netapi::ERROR_BUFFER_OVERFLOW);
     } catch (const std::bad_alloc&) {
         return static_cast<int32_t>(netapi::ERROR_NOT_ENOUGH_MEMORY);
     } catch (...) {

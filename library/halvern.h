@@ -7,11 +7,14 @@
  * 32-bit, any nonzero value meaning true. The caller owns every string, record and receive
  * buffer; the library frees everything it allocated before it returns.
  *
- * Text longer than 255 characters is cut at a character boundary. A text argument, record
- * or result pointer must not be null (the one exception is CreateGroup's comment): a null one
- * is refused with status 87, ERROR_INVALID_PARAMETER, before anything is sent. When the
- * library itself runs out of memory the status is 8, ERROR_NOT_ENOUGH_MEMORY; any other
- * failure of its own is 1359, ERROR_INTERNAL_ERROR.
+ * Text ends at its first NUL byte. A text argument or record field longer than 255 characters
+ * (counted after conversion, so a name of 255 multibyte characters passes whole), and a
+ * share's local path that would be, is refused with status 111, ERROR_BUFFER_OVERFLOW, and
+ * nothing is changed: text is never cut, since a cut name is the name of another account.
+ * A text argument, record or result pointer must not be null (the one exception is
+ * CreateGroup's comment): a null one is refused with status 87, ERROR_INVALID_PARAMETER,
+ * before anything is sent. When the library itself runs out of memory the status is 8,
+ * ERROR_NOT_ENOUGH_MEMORY; any other failure of its own is 1359, ERROR_INTERNAL_ERROR.
  *
  * Receive buffers (the text fields of a record given to GetUserInfo or GetGroupInfo, and the
  * result buffer of GetDomainServer and GetDomainName) hold at least 256 bytes; a record's

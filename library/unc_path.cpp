@@ -43,7 +43,7 @@ netapi::NET_API_STATUS UncToLocalPath(const char* path, std::string& localPath) 
     const auto status =
         netapi::NetShareGetInfo(machine.c_str(), share.c_str(), 2, result.receive());
     if (status == netapi::NERR_Success && result.get() != nullptr) {
-        localPath = FitWide(
+        localPath = CheckedWide(
             JoinLocalPath(TextOf(result.as<netapi::SHARE_INFO_2>()->shi2_path), unc->remainder));
     }
     return status;

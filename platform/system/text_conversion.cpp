@@ -112,8 +112,9 @@ IconvHandle& IconvHandle::operator=(IconvHandle&& other) noexcept {
     return *this;
 }
 
-std::string NarrowToUtf8(std::string_view narrow, const std::string& codePage) {
-    return Encode(Decode(narrow, codePage, kMaxTextUnits), kUtf8, std::string::npos);
+std::string NarrowToUtf8(std::string_view narrow, const std::string& codePage,
+                         std::size_t maxCharacters) {
+    return Encode(Decode(narrow, codePage, maxCharacters), kUtf8, std::string::npos);
 }
 
 std::string Utf8ToNarrow(std::string_view utf8, const std::string& codePage, std::size_t maxBytes) {

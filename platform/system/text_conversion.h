@@ -39,9 +39,10 @@ class IconvHandle {
     iconv_t descriptor_ = kInvalid;
 };
 
-// Narrow text in `codePage` as UTF-8, at most 255 characters. Each sequence that is not valid
-// in the code page becomes U+FFFD.
-std::string NarrowToUtf8(std::string_view narrow, const std::string& codePage);
+// Narrow text in `codePage` as UTF-8, at most `maxCharacters` characters. Each sequence that
+// is not valid in the code page becomes U+FFFD.
+std::string NarrowToUtf8(std::string_view narrow, const std::string& codePage,
+                         std::size_t maxCharacters = kMaxTextUnits);
 
 // UTF-8 text in `codePage`, at most `maxBytes` bytes (by default what a 256-byte buffer holds
 // besides its terminator). Invalid UTF-8 becomes U+FFFD, and a character the code page cannot

@@ -12,9 +12,13 @@ struct ErrorEntry {
     std::string_view text;
 };
 
-constexpr std::array<ErrorEntry, 47> kErrorTexts{{
+constexpr std::array<ErrorEntry, 48> kErrorTexts{{
     {5, "Access denied."},
     {53, "The network path was not found."},
+    // The account library's refusal of text it would otherwise have to cut.
+    {111,
+     "A name, comment or other text of this item is longer than 255 characters; shorten it "
+     "in the data file."},
     {123, "Invalid name specified."},
     {1209, "The format of the specified group name is invalid."},
     {1210, "The format of the specified computer name is invalid."},

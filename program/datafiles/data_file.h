@@ -1,8 +1,13 @@
 #pragma once
 
 // A data file open for input, read one physical line at a time. A line ends at CR LF or at
-// CR alone; a lone LF is part of the line. Lines of any length and any bytes (NUL, invalid
-// text) are read as they stand; only the current line is held in memory.
+// CR alone; a lone LF is part of the line. Lines of any bytes (NUL, invalid text) are read as
+// they stand; only the current line is held in memory, and of a line longer than any valid
+// line only its first kMaxLineBytes bytes.
+//
+// Pre-processing and the load read a file one after the other, and the file may change in
+// between. So pre-processing seals what it reads, and the load opens the file with that seal:
+// it reads exactly the bytes that were checked, or stops.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +17,22 @@
 #include <string_view>
 #include <vector>
 
+#include "program/datafiles/content_seal.h"
 #include "program/datafiles/file_descriptor.h"
+#include "program/datafiles/line_limits.h"
 
 namespace orvenda {
 
 class DataFile {
   public:
-    // Opens the file; a file that cannot be opened raises a RunError naming it and the
-    // system's reason.
+    // Opens the file to be checked; what is read is sealed (TakeSeal). A file that cannot be
+    // opened, or that is not a regular file (a FIFO, a device, a folder), raises a RunError
+    // naming it.
     explicit DataFile(std::string path);
+    // Opens the file to be loaded. It must hold exactly the content that `checked` sealed:
+    // this is verified before the first line and again as each block is read, and any
+    // difference raises a RunError, so no line that was not checked is ever returned.
+    DataFile(std::string path, const ContentSeal& checked);
     DataFile(const DataFile&) = delete;
     DataFile& operator=(const DataFile&) = delete;
 
@@ -40,12 +52,23 @@ class DataFile {
         const auto length = static_cast<std::size_t>(cr - start);
         ConsumeLineEnd(begin_ + length);
         line = std::string_view(start, length);
+        lineTooLong_ = false;
         return true;
     }
+
+    // True when the last line read was longer than kMaxLineBytes: ReadLine gave its first
+    // kMaxLineBytes bytes and passed over the rest.
+    bool lineTooLong() const { return lineTooLong_; }
+
+    // The seal of everything read so far from a file opened to be checked.
+    ContentSeal TakeSeal() { return std::move(seal_); }
 
     const std::string& path() const { return path_; }
 
   private:
+    std::size_t ReadBlock();
+    void VerifyWhole();
+    [[noreturn]] void ThrowChanged() const;
     bool Refill();
     bool SkipLineFeedAfterCarriageReturn();
     // Consumes the line end at buffer_[crIndex]: the CR and an LF right after it, which may
@@ -59,9 +82,11 @@ class DataFile {
         }
     }
     bool ReadSpanningLine(std::string_view& line);
+    void KeepOfSpanningLine(const char* bytes, std::size_t count);
 
     std::string path_;
     FileDescriptor fd_;
+    // One block of the file, as sealed and verified.
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
@@ -70,6 +95,11 @@ class DataFile {
     bool pendingLineFeed_ = false;
     // Holds a line that spans refills of the buffer.
     std::string spanningLine_;
+    bool lineTooLong_ = false;
+    // Blocks read so far; with a seal to verify against (the load), or one being made.
+    std::size_t blockIndex_ = 0;
+    const ContentSeal* checked_ = nullptr;
+    ContentSeal seal_;
 };
 
 [[noreturn]] void ThrowTooManyLines(const DataFile& file);

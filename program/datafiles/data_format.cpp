@@ -13,6 +13,11 @@ std::string DirectiveWord(std::string_view trimmedDirectiveLine) {
     return word;
 }
 
+std::string LineTooLongMessage() {
+    return "Invalid data - the line is longer than " + std::to_string(kMaxLineBytes) +
+           " bytes, more than any valid line can be.";
+}
+
 bool IsUnsupportedDirective(FileKind kind, std::string_view trimmedDirectiveLine) {
     static constexpr std::array kGroupTypeWords{kDirectiveGlobal, kDirectiveLocal};
     static constexpr std::array kRelationshipWords{

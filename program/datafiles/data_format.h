@@ -40,6 +40,16 @@ inline bool ReadTrimmedLine(DataFile& file, int32_t& lineCounter, std::string_vi
     return true;
 }
 
+// True when `line` holds a NUL byte, which would end any name or value cut from it early.
+inline bool HoldsNul(std::string_view line) { return line.find('\0') != std::string_view::npos; }
+
+// Why a data line that holds a NUL byte is invalid.
+inline constexpr std::string_view kLineHoldsNulMessage =
+    "Invalid data - the line holds a NUL character (byte 0), which no name or value may contain.";
+
+// Why a line longer than kMaxLineBytes is invalid, whatever it holds.
+std::string LineTooLongMessage();
+
 // The word of a trimmed directive line: the text after "#", trimmed and in upper case.
 std::string DirectiveWord(std::string_view trimmedDirectiveLine);
 

@@ -86,6 +86,10 @@ std::optional<std::string> CheckFields(const CutLine& cut, const FileLayout& lay
 }  // namespace
 
 bool ParseFields(std::string_view line, const FileLayout& layout, FieldSet& fields) {
+    if (HoldsNul(line)) {
+        fields.Add(std::string(kLineHoldsNulMessage));
+        return false;
+    }
     const CutLine cut = CutFields(line);
     if (auto message = CheckFields(cut, layout)) {
         fields.Add(std::move(*message));
@@ -106,6 +110,10 @@ ReadResult ReadDataLine(DataFile& file, const FileLayout& layout, FieldSet& fiel
     fields = FieldSet();
     std::string_view line;
     while (ReadTrimmedLine(file, lineNumber, line)) {
+        if (file.lineTooLong()) {
+            fields.Add(LineTooLongMessage());
+            return ReadResult::InvalidData;
+        }
         switch (ClassifyLine(line)) {
             case LineClass::Blank:
             case LineClass::Comment:

@@ -9,21 +9,21 @@
 #include "program/datafiles/data_file.h"
 #include "program/datafiles/field_set.h"
 #include "program/datafiles/file_layout.h"
+#include "program/datafiles/line_limits.h"
 
 namespace orvenda {
 
 enum class ReadResult : int32_t { EndOfFile = 0, Directive = 1, ValidData = 2, InvalidData = 3 };
 
-// A field counter is 16 bits wide, so a line holds at most this many fields.
-inline constexpr int32_t kMaxFieldsPerLine = 32767;
-
 // Cuts `line` at every comma, trims each field and removes one pair of enclosing double
-// quotes, then checks the fields against `layout`. On success `fields` holds every value
+// quotes, then checks the fields against `layout`. A line that holds a NUL byte is refused
+// whole. On success `fields` holds every value
 // under its field's name; otherwise it holds the message as its only, unnamed value.
 bool ParseFields(std::string_view line, const FileLayout& layout, FieldSet& fields);
 
 // Passes over blank and comment lines and returns the next directive (its word in `fields`)
-// or data line (its fields, or the validation message). `lineNumber` counts every physical
+// or data line (its fields, or the validation message). A line longer than any valid line is
+// invalid, whatever it holds. `lineNumber` counts every physical
 // line read from the file.
 ReadResult ReadDataLine(DataFile& file, const FileLayout& layout, FieldSet& fields,
                         int32_t& lineNumber);

@@ -10,6 +10,7 @@
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/membership_operations.h"
 #include "program/accounts/user_operations.h"
+#include "program/datafiles/checked_content.h"
 #include "program/datafiles/data_format.h"
 #include "program/datafiles/line_reader.h"
 #include "program/datafiles/passwords.h"
@@ -157,7 +158,8 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
     const FileLayout layout = GetFileLayout(kind);
     const std::unique_ptr<PasswordFile> passwordFile = OpenPasswordFile(kind);
     WriteLog("Loading " + fileName);
-    DataFile file(fileName);
+    // Exactly the bytes that pre-processing checked, or a stop.
+    DataFile file(fileName, CheckedContentOf(kind, fileName));
     window.InitProgress(kind);
 
     int32_t lineNumber = 0;

@@ -2,14 +2,23 @@
 
 #include <string_view>
 
+#include "program/datafiles/checked_content.h"
 #include "program/datafiles/data_file.h"
 #include "program/datafiles/data_format.h"
 #include "program/run/run_log.h"
 
 namespace orvenda {
+namespace {
+
+void LogLineError(int32_t lineNumber, std::string_view message) {
+    WriteLog("Line " + std::to_string(lineNumber) + ": " + std::string(message));
+}
+
+}  // namespace
 
 PreprocessResult PreprocessFile(FileKind kind, const std::string& fileName, int32_t& lines,
                                 int32_t& items) {
+    ForgetCheckedContent(kind);
     if (fileName.empty()) return PreprocessResult::Clean;
 
     WriteLog("Pre-processing " + fileName);
@@ -19,21 +28,27 @@ PreprocessResult PreprocessFile(FileKind kind, const std::string& fileName, int3
     bool formatError = false;
     std::string_view line;
     while (ReadTrimmedLine(file, lines, line)) {
+        if (file.lineTooLong()) {
+            LogLineError(lines, LineTooLongMessage());
+            formatError = true;
+            continue;
+        }
         switch (ClassifyLine(line)) {
             case LineClass::Blank:
             case LineClass::Comment:
                 break;
             case LineClass::Directive:
                 if (IsUnsupportedDirective(kind, line)) {
-                    WriteLog("Line " + std::to_string(lines) + ": Unsupported directive - " +
-                             std::string(line));
+                    LogLineError(lines, "Unsupported directive - " + std::string(line));
                     formatError = true;
                 }
                 break;
             case LineClass::Data:
                 if (line.find(kFieldSeparator) == std::string_view::npos) {
-                    WriteLog("Line " + std::to_string(lines) +
-                             ": Invalid data - there is no field separator ','");
+                    LogLineError(lines, "Invalid data - there is no field separator ','");
+                    formatError = true;
+                } else if (HoldsNul(line)) {
+                    LogLineError(lines, kLineHoldsNulMessage);
                     formatError = true;
                 } else {
                     ++items;
@@ -41,6 +56,7 @@ PreprocessResult PreprocessFile(FileKind kind, const std::string& fileName, int3
                 break;
         }
     }
+    RememberCheckedContent(kind, fileName, file.TakeSeal());
     return formatError ? PreprocessResult::FormatErrors : PreprocessResult::Clean;
 }
 

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "program/datafiles/content_seal.h"
 
 namespace orvenda {
 
@@ -46,6 +49,14 @@ extern int32_t glAbandonLine;
 extern std::string gsServer;
 extern bool gbCancel;
 extern bool gbViewLog;
+
+// A data file as pre-processing read it, for the load of the same run (checked_content.h).
+struct CheckedFile {
+    std::string fileName;
+    ContentSeal seal;
+};
+// By kind, in the order of the kinds; empty for a kind without a checked file.
+extern std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
 
 // The lines counter that pre-processing fills for a kind, and the progress display reads.
 int32_t& LinesOfKind(FileKind kind);

@@ -24,6 +24,9 @@ const ErrorTextCase kCases[] = {
     {"LastAdmin", 1322, "The last remaining administration account cannot be disabled or deleted."},
     {"NotPrimary", 2226,
      "This operation is only allowed on the primary domain controller of the domain."},
+    {"TextTooLong", 111,
+     "A name, comment or other text of this item is longer than 255 characters; shorten it in "
+     "the data file."},
     {"NotInTable", 87, "Error 87"},
     {"BetweenEntries1211", 1211, "Error 1211"},
     {"BetweenEntries1213", 1213, "Error 1213"},

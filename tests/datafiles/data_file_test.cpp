@@ -1,8 +1,10 @@
 #include "program/datafiles/data_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "program/run/run_error.h"
@@ -82,12 +84,107 @@ TEST(DataFileTest, MissingFileNamesTheFileAndTheReason) {
               "Cannot open data file '" + path + "': No such file or directory");
 }
 
-TEST(DataFileTest, DirectoryFailsOnReadWithTheReason) {
+// None of these may hang the run (a FIFO without a writer) or fill its memory (/dev/zero).
+TEST(DataFileTest, AFileThatIsNotARegularFileIsRefusedAtOnce) {
     TempFolder folder;
-    DataFile file(folder.path());
+    const std::string fifo = folder.PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "a FIFO"}, {"/dev/zero", "a device"}, {folder.path(), "a folder"}};
+    for (const auto& [path, kind] : cases) {
+        EXPECT_EQ(
+            RunErrorText([&] { DataFile file(path); }),
+            "Data file '" + path + "' is " + kind + ", not a regular file. Name a text file.");
+    }
+}
+
+TEST(DataFileTest, ALineLongerThanAnyValidLineIsCutAndFlagged) {
+    const std::string longest(kMaxLineBytes, 'a');
+    TempFolder folder;
+    DataFile file(folder.WriteFile("data.txt", longest + "\r\n" + longest + "bc\r\nnext"));
     std::string_view line;
-    EXPECT_EQ(RunErrorText([&] { file.ReadLine(line); }),
-              "Cannot read data file '" + folder.path() + "': Is a directory");
+    ASSERT_TRUE(file.ReadLine(line));
+    EXPECT_EQ(line.size(), kMaxLineBytes);
+    EXPECT_FALSE(file.lineTooLong());
+    ASSERT_TRUE(file.ReadLine(line));
+    EXPECT_EQ(line.size(), kMaxLineBytes) << "no more of the line than any valid line is held";
+    EXPECT_TRUE(file.lineTooLong());
+    ASSERT_TRUE(file.ReadLine(line));
+    EXPECT_EQ(line, "next");
+    EXPECT_FALSE(file.lineTooLong());
+}
+
+// The seal of a file read once, as pre-processing reads it.
+ContentSeal SealOf(const std::string& path) {
+    DataFile file(path);
+    std::string_view line;
+    while (file.ReadLine(line)) {
+    }
+    return file.TakeSeal();
+}
+
+std::string ChangedText(const std::string& path) {
+    return "Data file '" + path +
+           "' has changed since it was checked; the load stopped before any line that was not "
+           "checked. Check the files again and start a new run.";
+}
+
+TEST(DataFileTest, ASealedFileReadsAgainAsItWas) {
+    const std::string longLine(ContentSeal::kBlockBytes + 5, 'a');
+    TempFolder folder;
+    for (const std::string& content : {std::string(), "a\r\nb" + longLine + "\r\nc"}) {
+        const std::string path = folder.WriteFile("data.txt", content);
+        const ContentSeal seal = SealOf(path);
+        DataFile file(path, seal);
+        std::vector<std::string> lines;
+        std::string_view line;
+        while (file.ReadLine(line)) lines.emplace_back(line);
+        EXPECT_EQ(lines, ReadAllLines(path));
+    }
+}
+
+struct ChangeCase {
+    const char* name;
+    std::string checked;
+    std::string loaded;
+};
+
+const std::string kTwoLines = "jsmith,,,,,,\r\nmbrown,,,,,,\r\n";
+
+const ChangeCase kChangeCases[] = {
+    {"Truncated", kTwoLines, "jsmith,,,,,,\r\n"},
+    {"Emptied", kTwoLines, ""},
+    {"Appended", kTwoLines, kTwoLines + "#LOCAL\r\n"},
+    {"AppendedToAnEmptyFile", "", "jsmith,,,,,,\r\n"},
+    {"RewrittenInPlaceAtTheSameSize", kTwoLines, "jsmith,,,,,,\r\nmbrowN,,,,,,\r\n"},
+};
+
+class DataFileChangeTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(DataFileChangeTest, AFileChangedAfterItsCheckIsRefusedBeforeItsFirstLine) {
+    TempFolder folder;
+    const std::string path = folder.WriteFile("data.txt", GetParam().checked);
+    const ContentSeal seal = SealOf(path);
+    folder.WriteFile("data.txt", GetParam().loaded);
+    EXPECT_EQ(RunErrorText([&] { DataFile file(path, seal); }), ChangedText(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DataFileChangeTest, ::testing::ValuesIn(kChangeCases),
+                         testing::RowName());
+
+// A change while the file is being read shows at the first block that holds it: every line
+// before that block comes as it was checked, and none after.
+TEST(DataFileTest, AChangeDuringTheReadStopsItAtTheChangedBlock) {
+    const std::string firstBlock(ContentSeal::kBlockBytes - 2, 'a');
+    TempFolder folder;
+    const std::string path = folder.WriteFile("data.txt", firstBlock + "\r\nb\r\nc");
+    const ContentSeal seal = SealOf(path);
+    DataFile file(path, seal);
+    folder.WriteFile("data.txt", firstBlock + "\r\nX\r\nc");
+    std::string_view line;
+    ASSERT_TRUE(file.ReadLine(line));
+    EXPECT_EQ(line, firstBlock);
+    EXPECT_EQ(RunErrorText([&] { file.ReadLine(line); }), ChangedText(path));
 }
 
 TEST(DataFileTest, LineCounterStopsAtItsLimitInsteadOfWrapping) {

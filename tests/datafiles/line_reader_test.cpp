@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "program/datafiles/data_format.h"
 #include "tests/support/row_name.h"
 #include "tests/support/temp_folder.h"
 
@@ -107,6 +108,9 @@ const ParseCase kParseCases[] = {
      Message("Field 'Also Related' is not optional - a value must be supplied.")},
     {"RelationshipWithoutRelated", FileKind::Relationship, "jsmith,", false,
      Message("Field 'Related To' is not optional - a value must be supplied.")},
+    {"NulRefusesTheWholeLine", FileKind::Group, std::string("victim\0notreally, x", 20), false,
+     Message("Invalid data - the line holds a NUL character (byte 0), which no name or value "
+             "may contain.")},
     {"RelationshipEmptySecondStopsTheCheck", FileKind::Relationship, "jsmith,,Sales,", false,
      Message("Field 'Related To' is not optional - a value must be supplied.")},
 };
@@ -209,6 +213,20 @@ TEST(ReadDataLineTest, WalksDirectivesAndDataLinesCountingEveryLine) {
     EXPECT_EQ(fields.Count(), 0u);
     EXPECT_EQ(ReadDataLine(file, layout, fields, line), ReadResult::EndOfFile);
     EXPECT_EQ(line, 9);
+}
+
+TEST(ReadDataLineTest, ALineLongerThanAnyValidLineIsInvalidWhateverItHolds) {
+    TempFolder folder;
+    DataFile file(folder.WriteFile("groups.txt",
+                                   "## " + std::string(kMaxLineBytes, 'x') + "\r\nAdmins, x\r\n"));
+    FieldSet fields;
+    int32_t line = 0;
+    const FileLayout layout = GetFileLayout(FileKind::Group);
+    EXPECT_EQ(ReadDataLine(file, layout, fields, line), ReadResult::InvalidData);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(NamedValuesOf(fields), Message(LineTooLongMessage().c_str()));
+    EXPECT_EQ(ReadDataLine(file, layout, fields, line), ReadResult::ValidData);
+    EXPECT_EQ(line, 2);
 }
 
 TEST(ReadDataLineTest, FileOfCommentsAndBlanksEndsAtOnce) {

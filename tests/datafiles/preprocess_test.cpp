@@ -20,6 +20,9 @@ using testing::TempProgramFolder;
 using testing::TimedLine;
 
 constexpr const char* kNoSeparator = ": Invalid data - there is no field separator ','";
+constexpr const char* kHoldsNul =
+    ": Invalid data - the line holds a NUL character (byte 0), which no name or value may "
+    "contain.";
 
 struct PreprocessCase {
     const char* name;
@@ -127,8 +130,23 @@ const PreprocessCase kCases[] = {
      std::string("\0\xff,\xfe\r\n\0\r\n", 8),
      PreprocessResult::FormatErrors,
      2,
+     0,
+     {std::string("Line 1") + kHoldsNul, std::string("Line 2") + kNoSeparator}},
+    // A NUL would end the name early: the line would delete "victim".
+    {"NulInsideAName",
+     FileKind::Group,
+     std::string("victim\0notreally, x\r\nother, y\r\n", 31),
+     PreprocessResult::FormatErrors,
+     2,
      1,
-     {std::string("Line 2") + kNoSeparator}},
+     {std::string("Line 1") + kHoldsNul}},
+    {"NulInACommentDoesNotMatter",
+     FileKind::User,
+     std::string("## a\0b\r\njsmith,,,,,,\r\n", 22),
+     PreprocessResult::Clean,
+     2,
+     1,
+     {}},
 };
 
 class PreprocessFileTest : public ::testing::TestWithParam<PreprocessCase> {
@@ -176,9 +194,14 @@ TEST(PreprocessFileBadInputTest, HundredMegabyteLineAndMillionLines) {
     }
     int32_t lines = 0;
     int32_t items = 0;
-    EXPECT_EQ(PreprocessFile(FileKind::Group, longLine, lines, items), PreprocessResult::Clean);
+    EXPECT_EQ(PreprocessFile(FileKind::Group, longLine, lines, items),
+              PreprocessResult::FormatErrors);
     EXPECT_EQ(lines, 1);
-    EXPECT_EQ(items, 1);
+    EXPECT_EQ(items, 0);
+    EXPECT_EQ(MaskedLog(gsLogFile),
+              LogHeader() + TimedLine("Pre-processing " + longLine) +
+                  TimedLine("Line 1: Invalid data - the line is longer than 33553408 bytes, more "
+                            "than any valid line can be."));
 
     const std::string manyLines = folder.PathOf("many.txt");
     {

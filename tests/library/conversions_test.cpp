@@ -27,7 +27,7 @@ struct BoundCase {
 
 class ToWideTest : public ::testing::TestWithParam<BoundCase> {};
 
-TEST_P(ToWideTest, KeepsAtMost255Characters) {
+TEST_P(ToWideTest, ConvertsTextOfUpTo255CharactersWhole) {
     EXPECT_EQ(ToWide(GetParam().input.c_str()), GetParam().expected);
 }
 
@@ -35,13 +35,32 @@ const BoundCase kToWideCases[] = {
     {"Empty", "", ""},
     {"Short", "Domain Users", "Domain Users"},
     {"ExactlyTheBound", Repeat("x", 255), Repeat("x", 255)},
-    {"OneTooMany", Repeat("x", 256), Repeat("x", 255)},
-    {"CutAfterTheLastWholeCharacter", "a" + Repeat("\xE2\x82\xAC", 300),
-     "a" + Repeat("\xE2\x82\xAC", 254)},
+    {"MultibyteCharactersCountAsOne", Repeat("\xE2\x82\xAC", 255), Repeat("\xE2\x82\xAC", 255)},
     {"StopsAtTheFirstNul", std::string("ab\0cd", 5), "ab"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ToWideTest, ::testing::ValuesIn(kToWideCases),
+                         orvenda::testing::RowName());
+
+struct TooLongCase {
+    std::string name;
+    std::string input;
+};
+
+class ToWideRefusalTest : public ::testing::TestWithParam<TooLongCase> {};
+
+TEST_P(ToWideRefusalTest, RefusesTextOfMoreThan255CharactersInsteadOfCuttingIt) {
+    EXPECT_THROW(ToWide(GetParam().input.c_str()), TextTooLong);
+}
+
+const TooLongCase kTooLongCases[] = {
+    {"OneTooMany", Repeat("x", 256)},
+    {"AThousand", Repeat("x", 1000)},
+    {"MultibyteOneTooMany", Repeat("\xC3\xA9", 256)},
+    {"AMillion", Repeat("x", 1'000'000)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToWideRefusalTest, ::testing::ValuesIn(kTooLongCases),
                          orvenda::testing::RowName());
 
 TEST(ToWideTest, NullTextIsARefusedArgument) { EXPECT_THROW(ToWide(nullptr), NullArgument); }
@@ -62,14 +81,16 @@ const BoundCase kToNarrowCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ToNarrowTest, ::testing::ValuesIn(kToNarrowCases),
                          orvenda::testing::RowName());
 
-TEST(FitWideTest, CutsPlatformTextTo255Characters) {
-    EXPECT_EQ(FitWide(Repeat("\xC3\xA9", 300)), Repeat("\xC3\xA9", 255));
-    EXPECT_EQ(FitWide("C:\\shares\\data"), "C:\\shares\\data");
+TEST(CheckedWideTest, RefusesPlatformTextOfMoreThan255Characters) {
+    EXPECT_EQ(CheckedWide(Repeat("\xC3\xA9", 255)), Repeat("\xC3\xA9", 255));
+    EXPECT_EQ(CheckedWide("C:\\shares\\data"), "C:\\shares\\data");
+    EXPECT_THROW(CheckedWide(Repeat("\xC3\xA9", 256)), TextTooLong);
 }
 
 TEST(ReturnStatusTest, TurnsEveryExceptionIntoAStatus) {
     EXPECT_EQ(ReturnStatus([] { return netapi::NERR_UserNotFound; }), 2221);
     EXPECT_EQ(ReturnStatus([]() -> netapi::NET_API_STATUS { throw NullArgument(); }), 87);
+    EXPECT_EQ(ReturnStatus([]() -> netapi::NET_API_STATUS { throw TextTooLong(); }), 111);
     EXPECT_EQ(ReturnStatus([]() -> netapi::NET_API_STATUS { throw std::bad_alloc(); }), 8);
     EXPECT_EQ(ReturnStatus([]() -> netapi::NET_API_STATUS { throw std::runtime_error("x"); }),
               1359);

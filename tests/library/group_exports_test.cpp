@@ -81,12 +81,42 @@ TEST_F(GroupExportsTest, SetGroupInfoNamesTheGroupByItsArgumentNotTheRecord) {
     }
 }
 
-TEST_F(GroupExportsTest, TextPastTheBoundIsCutTo255Characters) {
-    const std::string comment = std::string(200, 'c') + std::string(100, 'd');
-    ASSERT_EQ(CreateGroup(kGlobal, server.c_str(), "Verbose", comment.c_str()), 0);
-    ReceivedGroup group;
-    ASSERT_EQ(GetGroupInfo(kGlobal, server.c_str(), "Verbose", &group.record), 0);
-    EXPECT_EQ(group.comment(), comment.substr(0, 255));
+TEST_F(GroupExportsTest, ANameOf255MultibyteCharactersIsCreatedWhole) {
+    std::string name;
+    for (int i = 0; i < 255; ++i) name += "\xC3\xA9";  // é
+    ASSERT_EQ(CreateGroup(kGlobal, server.c_str(), name.c_str(), "wide"), 0);
+    ReceivedGroup whole, shorter;
+    EXPECT_EQ(GetGroupInfo(kGlobal, server.c_str(), name.c_str(), &whole.record), 0);
+    const std::string prefix = name.substr(0, name.size() - 2);
+    EXPECT_EQ(GetGroupInfo(kGlobal, server.c_str(), prefix.c_str(), &shorter.record), 2220);
+}
+
+// A text one character past the bound must never reach the group its first 255 characters
+// name: each call is refused with 111 and that group keeps its comment.
+TEST_F(GroupExportsTest, TextPastTheBoundIsRefusedAndTouchesNothing) {
+    const std::string prefix(255, 'g');
+    ASSERT_EQ(CreateGroup(kGlobal, server.c_str(), prefix.c_str(), "original"), 0);
+    for (const std::size_t length : {std::size_t{256}, std::size_t{1000}}) {
+        SCOPED_TRACE(length);
+        const std::string name = prefix + std::string(length - prefix.size(), 'x');
+        const std::string longComment(length, 'c');
+        std::string comment = longComment;
+        const GroupRecord update{comment.data(), comment.data()};
+        ReceivedGroup received;
+
+        EXPECT_EQ(CreateGroup(kGlobal, server.c_str(), name.c_str(), "new"), 111);
+        EXPECT_EQ(SetGroupInfo(kGlobal, server.c_str(), name.c_str(), &update), 111);
+        EXPECT_EQ(SetGroupInfo(kGlobal, server.c_str(), prefix.c_str(), &update), 111);
+        EXPECT_EQ(GetGroupInfo(kGlobal, server.c_str(), name.c_str(), &received.record), 111);
+        EXPECT_EQ(CreateGroup(kLocal, server.c_str(), "Other", longComment.c_str()), 111);
+        EXPECT_EQ(DeleteGroup(kGlobal, server.c_str(), name.c_str()), 111);
+        EXPECT_EQ(GroupAdjustUsers(1, server.c_str(), name.c_str(), "Guest"), 111);
+
+        ReceivedGroup group;
+        ASSERT_EQ(GetGroupInfo(kGlobal, server.c_str(), prefix.c_str(), &group.record), 0);
+        EXPECT_EQ(group.comment(), "original");
+        EXPECT_NE(GetGroupInfo(kLocal, server.c_str(), "Other", &group.record), 0);
+    }
 }
 
 TEST_F(GroupExportsTest, AMissingGroupLeavesTheRecordAsItWas) {

@@ -130,6 +130,24 @@ TEST_F(UserExportsTest, ANullFieldIsNotSentAndAnEmptyOneIs) {
     EXPECT_EQ(received.Text(&UserRecord::full_name), "");
 }
 
+TEST_F(UserExportsTest, AFieldPastTheBoundIsRefusedAndTouchesNothing) {
+    UserToSend user("erin");
+    user.Set(&UserRecord::full_name, "Erin Ash");
+    ASSERT_EQ(CreateUser(server.c_str(), &user.record), 0);
+
+    UserToSend update("erin");
+    update.Set(&UserRecord::full_name, std::string(256, 'f'));
+    EXPECT_EQ(SetUserInfo(server.c_str(), "erin", &update.record), 111);
+    UserToSend created("frank");
+    created.Set(&UserRecord::profile, std::string(1000, 'p'));
+    EXPECT_EQ(CreateUser(server.c_str(), &created.record), 111);
+
+    ReceivedUser received;
+    ASSERT_EQ(GetUserInfo(server.c_str(), "erin", &received.record), 0);
+    EXPECT_EQ(received.Text(&UserRecord::full_name), "Erin Ash");
+    EXPECT_EQ(GetUserInfo(server.c_str(), "frank", &received.record), 2221);
+}
+
 TEST_F(UserExportsTest, OnlyTheBuffersTheCallerGaveAreWritten) {
     UserToSend user("dave");
     user.Set(&UserRecord::comment, "Ops");

@@ -39,6 +39,14 @@ bool GlobalGroupExists(const std::string& name) {
     return status == netapi::NERR_Success;
 }
 
+std::optional<std::string> GlobalGroupComment(const std::string& name) {
+    uint8_t* raw = nullptr;
+    const auto status = netapi::NetGroupGetInfo(nullptr, name.c_str(), 1, &raw);
+    const Buffer buffer(raw);
+    if (status != netapi::NERR_Success) return std::nullopt;
+    return reinterpret_cast<const netapi::GROUP_INFO_1*>(raw)->grpi1_comment;
+}
+
 bool LocalGroupExists(const std::string& name) {
     uint8_t* raw = nullptr;
     const auto status = netapi::NetLocalGroupGetInfo(nullptr, name.c_str(), 0, &raw);

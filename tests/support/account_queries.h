@@ -18,6 +18,8 @@ struct UserDetails {
 
 std::optional<UserDetails> FindUser(const std::string& name);
 bool GlobalGroupExists(const std::string& name);
+// The comment of a global group; none when the group does not exist.
+std::optional<std::string> GlobalGroupComment(const std::string& name);
 bool LocalGroupExists(const std::string& name);
 // The global groups a user belongs to, Domain Users included.
 std::vector<std::string> GlobalGroupsOf(const std::string& user);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/system/computer_name.h"
 #include "program/run/prompts.h"
@@ -60,6 +61,7 @@ TargetSettings ScriptedWindow::ReadTargetSettings() { return target; }
 MessageAnswer ScriptedWindow::ShowMessage(const MessageBoxRequest& request) {
     calls_.push_back("ShowMessage " + request.title);
     messages_.push_back(request);
+    if (whileMessageShows_) std::exchange(whileMessageShows_, nullptr)();
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected message box '" << request.title << "': " << request.text;
         return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;

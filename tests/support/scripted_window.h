@@ -5,6 +5,7 @@
 // Cancel (or No), so a wrong prompt can never hang or silently continue a run.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ class ScriptedWindow : public RunWindow {
     void Answer(MessageAnswer answer) { answers_.push_back(answer); }
     // Puts the answer for the very next message box before those already queued.
     void AnswerNext(MessageAnswer answer) { answers_.push_front(answer); }
+
+    // Runs `action` when the next message box shows, before it is answered: what happens
+    // while a question waits for the operator.
+    void WhileNextMessageShows(std::function<void()> action) {
+        whileMessageShows_ = std::move(action);
+    }
 
     // What ReadTargetSettings answers; by default this computer, without a PDC lookup.
     TargetSettings target;
@@ -53,6 +60,7 @@ class ScriptedWindow : public RunWindow {
     std::vector<std::string> calls_;
     std::vector<MessageBoxRequest> messages_;
     std::deque<MessageAnswer> answers_;
+    std::function<void()> whileMessageShows_;
     std::vector<int> cancelAtEvents_;
     int eventCalls_ = 0;
 };

@@ -1,0 +1,31 @@
+#include "program/datafiles/checked_content.h"
+
+#include <optional>
+#include <utility>
+
+#include "program/run/run_error.h"
+
+namespace orvenda {
+namespace {
+
+std::optional<CheckedFile>& CheckedFileOf(FileKind kind) {
+    return gCheckedFiles[static_cast<std::size_t>(kind) - 1];
+}
+
+}  // namespace
+
+void RememberCheckedContent(FileKind kind, const std::string& fileName, ContentSeal seal) {
+    CheckedFileOf(kind) = CheckedFile{fileName, std::move(seal)};
+}
+
+void ForgetCheckedContent(FileKind kind) { CheckedFileOf(kind).reset(); }
+
+const ContentSeal& CheckedContentOf(FileKind kind, const std::string& fileName) {
+    const std::optional<CheckedFile>& checked = CheckedFileOf(kind);
+    if (!checked || checked->fileName != fileName) {
+        throw RunError("Data file '" + fileName + "' was not checked before loading.");
+    }
+    return checked->seal;
+}
+
+}  // namespace orvenda

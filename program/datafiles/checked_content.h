@@ -1,0 +1,23 @@
+#pragma once
+
+// What pre-processing read of each kind's data file, kept for the load of the same run, which
+// must read exactly those bytes.
+
+#include <string>
+
+#include "program/datafiles/content_seal.h"
+#include "program/run/run_state.h"
+
+namespace orvenda {
+
+// Keeps the seal of the content that pre-processing checked in `fileName`, the file of `kind`.
+void RememberCheckedContent(FileKind kind, const std::string& fileName, ContentSeal seal);
+
+// Drops what was kept for `kind`: a run pre-processes every kind afresh.
+void ForgetCheckedContent(FileKind kind);
+
+// The seal of what pre-processing checked in `fileName` for `kind`. Raises a RunError when that
+// file was not checked in this run, so that nothing unchecked is ever loaded.
+const ContentSeal& CheckedContentOf(FileKind kind, const std::string& fileName);
+
+}  // namespace orvenda

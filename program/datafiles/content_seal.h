@@ -1,0 +1,42 @@
+#pragma once
+
+// A seal of a file's content as it was read: a keyed authentication code (Poly1305, with a
+// fresh random key for each block) of every block, so that a later read of the same file can
+// prove that it sees exactly the same bytes. It holds 56 bytes per block, never the bytes.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace orvenda {
+
+class ContentSeal {
+  public:
+    // A file is sealed, and verified, in blocks of this size; only the last may be shorter.
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+    // Seals the next block of the file.
+    void Append(std::string_view block);
+
+    // True when `block` is exactly the block at `index` as it was sealed; false for any other
+    // content, and for any block past the last one sealed.
+    bool Matches(std::size_t index, std::string_view block) const;
+
+    std::size_t blockCount() const { return blocks_.size(); }
+
+  private:
+    using Key = std::array<unsigned char, 32>;
+    using Tag = std::array<unsigned char, 16>;
+    struct SealedBlock {
+        Key key;
+        Tag tag;
+        std::size_t size;
+    };
+    static Tag TagOf(const Key& key, std::string_view block);
+
+    std::vector<SealedBlock> blocks_;
+};
+
+}  // namespace orvenda
