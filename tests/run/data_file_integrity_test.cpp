@@ -89,7 +89,7 @@ TEST_F(NameIntegrityTest, NamesAndCommentsPastTheBoundAreRefusedAndThePrefixAcco
     EXPECT_EQ(GlobalGroupComment(prefix), "original");
 }
 
-TEST_F(NameIntegrityTest, AUserFieldPastTheBoundCreatesNoUserAndRecordsNoPassword) {
+TEST_F(NameIntegrityTest, AUserFieldPastTheBoundCreatesNoUser) {
     const auto users = data.WriteFile(
         "users.txt", "jsmith, " + std::string(256, 'f') + ",,,,,\r\nmbrown,,,,,,\r\n");
     EXPECT_EQ(Run("", users, "", kActionAddIgnoreExisting), RunResult::Rejected);
