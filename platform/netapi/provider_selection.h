@@ -24,4 +24,10 @@ ProviderChoice ChooseProvider(const char* forced, bool joinedToDomain, bool samb
 // (security = ads or domain, or a member-server role) or a domain controller (server role).
 bool IsDomainMemberBySambaConfig(std::istream& smbConf);
 
+// The workgroup (the domain's flat name) of an smb.conf, in upper case; empty when none is set.
+std::string WorkgroupBySambaConfig(std::istream& smbConf);
+
+// Where Samba's configuration of this computer is.
+inline constexpr const char* kSambaConfigPath = "/etc/samba/smb.conf";
+
 }  // namespace netapi

@@ -84,5 +84,13 @@ TEST_P(SambaConfigTest, TellsDomainMembership) {
 INSTANTIATE_TEST_SUITE_P(Configs, SambaConfigTest, ::testing::ValuesIn(kConfigCases),
                          orvenda::testing::RowName());
 
+TEST(SambaWorkgroupTest, IsTheGlobalWorkgroupInUpperCase) {
+    std::istringstream smbConf(
+        "[homes]\nworkgroup = other\n[global]\n  Work Group = orvenda\r\n[printers]\n");
+    EXPECT_EQ(WorkgroupBySambaConfig(smbConf), "ORVENDA");
+    std::istringstream none("[global]\nsecurity = ads\n");
+    EXPECT_EQ(WorkgroupBySambaConfig(none), "");
+}
+
 }  // namespace
 }  // namespace netapi
