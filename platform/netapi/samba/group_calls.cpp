@@ -122,15 +122,24 @@ NET_API_STATUS GetGroup(const char* server, bool global, const char* name, uint3
 
 NET_API_STATUS SetGroup(const char* server, bool global, const char* name, uint32_t level,
                         const uint8_t* buf, uint32_t* parm_err) {
-    if (level != 1) return ERROR_INVALID_LEVEL;
+    if (level > 1) return ERROR_INVALID_LEVEL;
     if (buf == nullptr) return ERROR_INVALID_PARAMETER;
     ParameterError error(parm_err);
+    // Level 0 renames; level 1 sets the name and the comment.
     if (global) {
         const auto& in = *reinterpret_cast<const GROUP_INFO_1*>(buf);
+        if (level == 0) {
+            ::GROUP_INFO_0 info{in.grpi1_name};
+            return StatusOf(::NetGroupSetInfo(server, name, 0, AsInput(info), error.get()));
+        }
         ::GROUP_INFO_1 info{in.grpi1_name, in.grpi1_comment};
         return StatusOf(::NetGroupSetInfo(server, name, 1, AsInput(info), error.get()));
     }
     const auto& in = *reinterpret_cast<const LOCALGROUP_INFO_1*>(buf);
+    if (level == 0) {
+        ::LOCALGROUP_INFO_0 info{in.lgrpi1_name};
+        return StatusOf(::NetLocalGroupSetInfo(server, name, 0, AsInput(info), error.get()));
+    }
     ::LOCALGROUP_INFO_1 info{in.lgrpi1_name, in.lgrpi1_comment};
     return StatusOf(::NetLocalGroupSetInfo(server, name, 1, AsInput(info), error.get()));
 }
@@ -140,11 +149,13 @@ NET_API_STATUS EnumerateGroups(const char* server, bool global, uint32_t level, 
                                uint32_t* resume_handle) {
     if (level > 1) return ERROR_INVALID_LEVEL;
     uint8_t* raw = nullptr;
+    ResumeHandle resume(resume_handle);
     const NET_API_STATUS status =
         StatusOf(global ? ::NetGroupEnum(server, level, &raw, prefmaxlen, entriesread, totalentries,
-                                         resume_handle)
+                                         resume.get())
                         : ::NetLocalGroupEnum(server, level, &raw, prefmaxlen, entriesread,
-                                              totalentries, resume_handle));
+                                              totalentries, resume.get()));
+    resume.Finish(status);
     const LibnetapiBuffer result(raw);
     if (status == NERR_Success || status == ERROR_MORE_DATA) {
         RepackGroups(global, level, result, *entriesread, bufptr);
@@ -157,8 +168,10 @@ NET_API_STATUS GetGroupUsers(const char* server, const char* name, uint32_t leve
                              uint32_t* resume_handle) {
     if (level != 0) return ERROR_INVALID_LEVEL;
     uint8_t* raw = nullptr;
+    ResumeHandle resume(resume_handle);
     const NET_API_STATUS status = StatusOf(::NetGroupGetUsers(
-        server, name, level, &raw, prefmaxlen, entriesread, totalentries, resume_handle));
+        server, name, level, &raw, prefmaxlen, entriesread, totalentries, resume.get()));
+    resume.Finish(status);
     const LibnetapiBuffer result(raw);
     if (status == NERR_Success || status == ERROR_MORE_DATA) {
         Repack<GROUP_USERS_INFO_0, ::GROUP_USERS_INFO_0>(

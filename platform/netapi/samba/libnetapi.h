@@ -51,6 +51,24 @@ class ParameterError {
     uint32_t* target_;
 };
 
+// libnetapi's resume handle: the caller's, or a scratch one when the caller passes none. After
+// the last page it is 0 again, as a caller's next enumeration expects; libnetapi leaves it at
+// the end of the list.
+class ResumeHandle {
+  public:
+    explicit ResumeHandle(uint32_t* callers) : target_(callers != nullptr ? callers : &own_) {}
+    ResumeHandle(const ResumeHandle&) = delete;
+    ResumeHandle& operator=(const ResumeHandle&) = delete;
+    uint32_t* get() { return target_; }
+    void Finish(uint32_t status) {
+        if (status == 0) *target_ = 0;
+    }
+
+  private:
+    uint32_t own_ = 0;
+    uint32_t* target_;
+};
+
 // libnetapi's status as a number: its NET_API_STATUS is an enum.
 inline NET_API_STATUS StatusOf(::NET_API_STATUS status) {
     return static_cast<NET_API_STATUS>(status);

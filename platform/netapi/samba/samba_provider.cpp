@@ -51,6 +51,12 @@ std::string ConnectionProblem(const std::string& server, NET_API_STATUS status,
            "a new Kerberos ticket with kinit; the account needs the right to manage users.";
 }
 
+// Pointers a call cannot do without: libnetapi would dereference them unchecked.
+template <typename... Pointers>
+bool AllGiven(const Pointers*... pointers) {
+    return ((pointers != nullptr) && ...);
+}
+
 // Every call takes the provider's lock, makes libnetapi's context ready for the server, keeps
 // libnetapi's remarks off standard output, and translates the status; the family functions
 // (user_calls.h, group_calls.h, domain_calls.h) do the work.
@@ -58,17 +64,20 @@ class SambaProvider final : public Provider {
   public:
     NET_API_STATUS NetUserAdd(const char* servername, uint32_t level, const uint8_t* buf,
                               uint32_t* parm_err) override {
+        if (!AllGiven(buf)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::User, nullptr,
                         [&](const char* server) { return AddUser(server, level, buf, parm_err); });
     }
 
     NET_API_STATUS NetUserDel(const char* servername, const char* username) override {
+        if (!AllGiven(username)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::User, nullptr,
                         [&](const char* server) { return DeleteUser(server, username); });
     }
 
     NET_API_STATUS NetUserGetInfo(const char* servername, const char* username, uint32_t level,
                                   uint8_t** bufptr) override {
+        if (!AllGiven(username, bufptr)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::User, bufptr, [&](const char* server) {
             return GetUser(server, username, level, bufptr);
         });
@@ -76,6 +85,7 @@ class SambaProvider final : public Provider {
 
     NET_API_STATUS NetUserSetInfo(const char* servername, const char* username, uint32_t level,
                                   const uint8_t* buf, uint32_t* parm_err) override {
+        if (!AllGiven(username, buf)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::User, nullptr, [&](const char* server) {
             return SetUser(server, username, level, buf, parm_err);
         });
@@ -84,6 +94,7 @@ class SambaProvider final : public Provider {
     NET_API_STATUS NetUserEnum(const char* servername, uint32_t level, uint32_t filter,
                                uint8_t** bufptr, uint32_t prefmaxlen, uint32_t* entriesread,
                                uint32_t* totalentries, uint32_t* resume_handle) override {
+        if (!AllGiven(bufptr, entriesread, totalentries)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Other, bufptr, [&](const char* server) {
             return EnumerateUsers(server, level, filter, bufptr, prefmaxlen, entriesread,
                                   totalentries, resume_handle);
@@ -93,6 +104,7 @@ class SambaProvider final : public Provider {
     NET_API_STATUS NetUserGetGroups(const char* servername, const char* username, uint32_t level,
                                     uint8_t** bufptr, uint32_t prefmaxlen, uint32_t* entriesread,
                                     uint32_t* totalentries) override {
+        if (!AllGiven(username, bufptr, entriesread, totalentries)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::User, bufptr, [&](const char* server) {
             return GetUserGroups(server, username, level, bufptr, prefmaxlen, entriesread,
                                  totalentries);
@@ -103,6 +115,7 @@ class SambaProvider final : public Provider {
                                          uint32_t level, uint32_t flags, uint8_t** bufptr,
                                          uint32_t prefmaxlen, uint32_t* entriesread,
                                          uint32_t* totalentries) override {
+        if (!AllGiven(username, bufptr, entriesread, totalentries)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::User, bufptr, [&](const char* server) {
             return GetUserLocalGroups(server, username, level, flags, bufptr, prefmaxlen,
                                       entriesread, totalentries);
@@ -111,12 +124,14 @@ class SambaProvider final : public Provider {
 
     NET_API_STATUS NetUserModalsGet(const char* servername, uint32_t level,
                                     uint8_t** bufptr) override {
+        if (!AllGiven(bufptr)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Other, bufptr,
                         [&](const char* server) { return GetUserModals(server, level, bufptr); });
     }
 
     NET_API_STATUS NetUserModalsSet(const char* servername, uint32_t level, const uint8_t* buf,
                                     uint32_t* parm_err) override {
+        if (!AllGiven(buf)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Other, nullptr, [&](const char* server) {
             return SetUserModals(server, level, buf, parm_err);
         });
@@ -124,18 +139,21 @@ class SambaProvider final : public Provider {
 
     NET_API_STATUS NetGroupAdd(const char* servername, uint32_t level, const uint8_t* buf,
                                uint32_t* parm_err) override {
+        if (!AllGiven(buf)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Group, nullptr, [&](const char* server) {
             return AddGroup(server, true, level, buf, parm_err);
         });
     }
 
     NET_API_STATUS NetGroupDel(const char* servername, const char* groupname) override {
+        if (!AllGiven(groupname)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Group, nullptr,
                         [&](const char* server) { return DeleteGroup(server, true, groupname); });
     }
 
     NET_API_STATUS NetGroupGetInfo(const char* servername, const char* groupname, uint32_t level,
                                    uint8_t** bufptr) override {
+        if (!AllGiven(groupname, bufptr)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Group, bufptr, [&](const char* server) {
             return GetGroup(server, true, groupname, level, bufptr);
         });
@@ -143,6 +161,7 @@ class SambaProvider final : public Provider {
 
     NET_API_STATUS NetGroupSetInfo(const char* servername, const char* groupname, uint32_t level,
                                    const uint8_t* buf, uint32_t* parm_err) override {
+        if (!AllGiven(groupname, buf)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Group, nullptr, [&](const char* server) {
             return SetGroup(server, true, groupname, level, buf, parm_err);
         });
@@ -150,6 +169,7 @@ class SambaProvider final : public Provider {
 
     NET_API_STATUS NetGroupAddUser(const char* servername, const char* groupname,
                                    const char* username) override {
+        if (!AllGiven(groupname, username)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::GroupMembership, nullptr, [&](const char* server) {
             return ChangeGroupMembership(server, true, groupname, username);
         });
@@ -157,6 +177,7 @@ class SambaProvider final : public Provider {
 
     NET_API_STATUS NetGroupDelUser(const char* servername, const char* groupname,
                                    const char* username) override {
+        if (!AllGiven(groupname, username)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::GroupMembership, nullptr, [&](const char* server) {
             return ChangeGroupMembership(server, false, groupname, username);
         });
@@ -165,6 +186,7 @@ class SambaProvider final : public Provider {
     NET_API_STATUS NetGroupEnum(const char* servername, uint32_t level, uint8_t** bufptr,
                                 uint32_t prefmaxlen, uint32_t* entriesread, uint32_t* totalentries,
                                 uint32_t* resume_handle) override {
+        if (!AllGiven(bufptr, entriesread, totalentries)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Other, bufptr, [&](const char* server) {
             return EnumerateGroups(server, true, level, bufptr, prefmaxlen, entriesread,
                                    totalentries, resume_handle);
@@ -174,6 +196,7 @@ class SambaProvider final : public Provider {
     NET_API_STATUS NetGroupGetUsers(const char* servername, const char* groupname, uint32_t level,
                                     uint8_t** bufptr, uint32_t prefmaxlen, uint32_t* entriesread,
                                     uint32_t* totalentries, uint32_t* resume_handle) override {
+        if (!AllGiven(groupname, bufptr, entriesread, totalentries)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Group, bufptr, [&](const char* server) {
             return GetGroupUsers(server, groupname, level, bufptr, prefmaxlen, entriesread,
                                  totalentries, resume_handle);
@@ -182,18 +205,21 @@ class SambaProvider final : public Provider {
 
     NET_API_STATUS NetLocalGroupAdd(const char* servername, uint32_t level, const uint8_t* buf,
                                     uint32_t* parm_err) override {
+        if (!AllGiven(buf)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::LocalGroup, nullptr, [&](const char* server) {
             return AddGroup(server, false, level, buf, parm_err);
         });
     }
 
     NET_API_STATUS NetLocalGroupDel(const char* servername, const char* groupname) override {
+        if (!AllGiven(groupname)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::LocalGroup, nullptr,
                         [&](const char* server) { return DeleteGroup(server, false, groupname); });
     }
 
     NET_API_STATUS NetLocalGroupGetInfo(const char* servername, const char* groupname,
                                         uint32_t level, uint8_t** bufptr) override {
+        if (!AllGiven(groupname, bufptr)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::LocalGroup, bufptr, [&](const char* server) {
             return GetGroup(server, false, groupname, level, bufptr);
         });
@@ -202,6 +228,7 @@ class SambaProvider final : public Provider {
     NET_API_STATUS NetLocalGroupSetInfo(const char* servername, const char* groupname,
                                         uint32_t level, const uint8_t* buf,
                                         uint32_t* parm_err) override {
+        if (!AllGiven(groupname, buf)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::LocalGroup, nullptr, [&](const char* server) {
             return SetGroup(server, false, groupname, level, buf, parm_err);
         });
@@ -210,6 +237,7 @@ class SambaProvider final : public Provider {
     NET_API_STATUS NetLocalGroupAddMembers(const char* servername, const char* groupname,
                                            uint32_t level, const uint8_t* buf,
                                            uint32_t totalentries) override {
+        if (!AllGiven(groupname)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::LocalGroupMembership, nullptr, [&](const char* server) {
             return ChangeLocalGroupMembers(server, true, groupname, level, buf, totalentries);
         });
@@ -218,6 +246,7 @@ class SambaProvider final : public Provider {
     NET_API_STATUS NetLocalGroupDelMembers(const char* servername, const char* groupname,
                                            uint32_t level, const uint8_t* buf,
                                            uint32_t totalentries) override {
+        if (!AllGiven(groupname)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::LocalGroupMembership, nullptr, [&](const char* server) {
             return ChangeLocalGroupMembers(server, false, groupname, level, buf, totalentries);
         });
@@ -226,6 +255,7 @@ class SambaProvider final : public Provider {
     NET_API_STATUS NetLocalGroupEnum(const char* servername, uint32_t level, uint8_t** bufptr,
                                      uint32_t prefmaxlen, uint32_t* entriesread,
                                      uint32_t* totalentries, uint32_t* resume_handle) override {
+        if (!AllGiven(bufptr, entriesread, totalentries)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Other, bufptr, [&](const char* server) {
             return EnumerateGroups(server, false, level, bufptr, prefmaxlen, entriesread,
                                    totalentries, resume_handle);
@@ -241,6 +271,7 @@ class SambaProvider final : public Provider {
 
     // The PDC is found through DNS from here: the server named is not asked.
     NET_API_STATUS NetGetDCName(const char*, const char* domainname, uint8_t** bufptr) override {
+        if (!AllGiven(bufptr)) return ERROR_INVALID_PARAMETER;
         return OnServer(nullptr, Family::Other, bufptr, [&](const char*) {
             return GetPrimaryDomainController(domainname, OwnDomain(), bufptr);
         });
@@ -248,17 +279,20 @@ class SambaProvider final : public Provider {
 
     NET_API_STATUS NetShareAdd(const char* servername, uint32_t level, const uint8_t* buf,
                                uint32_t* parm_err) override {
+        if (!AllGiven(buf)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Other, nullptr,
                         [&](const char* server) { return AddShare(server, level, buf, parm_err); });
     }
 
     NET_API_STATUS NetShareDel(const char* servername, const char* netname, uint32_t) override {
+        if (!AllGiven(netname)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Other, nullptr,
                         [&](const char* server) { return DeleteShare(server, netname); });
     }
 
     NET_API_STATUS NetShareGetInfo(const char* servername, const char* netname, uint32_t level,
                                    uint8_t** bufptr) override {
+        if (!AllGiven(netname, bufptr)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Other, bufptr, [&](const char* server) {
             return GetShare(server, netname, level, bufptr);
         });
@@ -273,6 +307,7 @@ class SambaProvider final : public Provider {
 
     NET_API_STATUS NetWkstaGetInfo(const char* servername, uint32_t level,
                                    uint8_t** bufptr) override {
+        if (!AllGiven(bufptr)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Other, bufptr, [&](const char* server) {
             return GetWorkstationInfo(server, level, bufptr);
         });

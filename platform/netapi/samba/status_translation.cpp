@@ -16,6 +16,7 @@ constexpr NET_API_STATUS kMemberNotInGroup = 1321;
 constexpr NET_API_STATUS kNoneMapped = 1332;
 constexpr NET_API_STATUS kNoSuchGroup = 1319;
 constexpr NET_API_STATUS kUnknownSid = 1358;
+constexpr NET_API_STATUS kOtherKindOfGroup = 1804;  // a local group named as global, or back
 
 bool Mentions(std::string_view text, std::initializer_list<std::string_view> parts) {
     return std::any_of(parts.begin(), parts.end(), [text](std::string_view part) {
@@ -45,11 +46,15 @@ NET_API_STATUS WindowsStatus(CallFamily family, NET_API_STATUS samba, std::strin
             if (samba == kUserExists) return NERR_UserExists;
             break;
         case CallFamily::Group:
-            if (samba == kNoneMapped || samba == kNoSuchGroup) return NERR_GroupNotFound;
+            if (samba == kNoneMapped || samba == kNoSuchGroup || samba == kOtherKindOfGroup) {
+                return NERR_GroupNotFound;
+            }
             if (samba == kGroupExists) return NERR_GroupExists;
             break;
         case CallFamily::LocalGroup:
-            if (samba == kNoneMapped || samba == kNoSuchGroup) return NERR_GroupNotFound;
+            if (samba == kNoneMapped || samba == kNoSuchGroup || samba == kOtherKindOfGroup) {
+                return NERR_GroupNotFound;
+            }
             break;
         case CallFamily::GroupMembership:
             if (samba == kMemberInGroup) return NERR_UserInGroup;

@@ -143,8 +143,10 @@ NET_API_STATUS EnumerateUsers(const char* server, uint32_t level, uint32_t filte
                               uint32_t* resume_handle) {
     if (level != 0) return ERROR_INVALID_LEVEL;
     uint8_t* raw = nullptr;
+    ResumeHandle resume(resume_handle);
     const NET_API_STATUS status = StatusOf(::NetUserEnum(server, level, filter, &raw, prefmaxlen,
-                                                         entriesread, totalentries, resume_handle));
+                                                         entriesread, totalentries, resume.get()));
+    resume.Finish(status);
     const LibnetapiBuffer result(raw);
     if (status != NERR_Success && status != ERROR_MORE_DATA) return status;
     Repack<USER_INFO_0, ::USER_INFO_0>(result, *entriesread, bufptr,
