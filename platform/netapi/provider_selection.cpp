@@ -117,15 +117,14 @@ bool IsDomainMemberBySambaConfig(std::istream& smbConf) {
     return member;
 }
 
-std::string WorkgroupBySambaConfig(std::istream& smbConf) {
-    std::string workgroup;
-    ForEachGlobalSetting(smbConf, [&](const std::string& key, const std::string& value) {
-        if (key == "workgroup") workgroup = value;
-        return true;
+std::string GlobalSambaSetting(std::istream& smbConf, std::string_view key) {
+    const std::string wanted = Normalized(key, true);
+    std::string found;
+    ForEachGlobalSetting(smbConf, [&](const std::string& name, const std::string& value) {
+        if (name == wanted) found = value;
+        return true;  // the last setting of a key counts
     });
-    // Keys and values were compared in lower case; domain names are shown in upper case.
-    for (char& c : workgroup) c = static_cast<char>((c >= 'a' && c <= 'z') ? c - 32 : c);
-    return workgroup;
+    return found;
 }
 
 Provider& ActiveProvider() {

@@ -1,5 +1,8 @@
 #include "platform/netapi/samba/domain_calls.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/netapi/samba/libnetapi.h"
 #include "platform/netapi/samba/repack.h"
 
@@ -17,9 +20,14 @@ struct SambaWkstaInfo100 {
 
 }  // namespace
 
-NET_API_STATUS GetPrimaryDomainController(const char* domain, const std::string& ownDomain,
+NET_API_STATUS GetPrimaryDomainController(const char* domain, const OwnDomain& own,
                                           uint8_t** bufptr) {
-    const std::string name = (domain == nullptr || *domain == '\0') ? ownDomain : domain;
+    std::string name = domain == nullptr ? "" : domain;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // A flat name is found through NetBIOS, which a network without WINS does not answer;
+    // this computer's own domain is asked for by its DNS name instead.
+    if ((name.empty() || name == own.flatName) && !own.dnsName.empty()) name = own.dnsName;
     if (name.empty()) return NERR_DCNotFound;
     ::DOMAIN_CONTROLLER_INFO* raw = nullptr;
     // Asked of no server: the lookup goes through DNS from here, so no Samba service needs to

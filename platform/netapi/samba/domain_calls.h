@@ -11,9 +11,16 @@
 
 namespace netapi::samba {
 
-// The PDC of `domain` (flat or DNS name; empty: `ownDomain`, this computer's domain), found
-// through DNS from this computer as "\\NAME".
-NET_API_STATUS GetPrimaryDomainController(const char* domain, const std::string& ownDomain,
+// This computer's domain, by its Samba configuration: flat name (workgroup) and DNS name
+// (realm), in lower case.
+struct OwnDomain {
+    std::string flatName;
+    std::string dnsName;
+};
+
+// The PDC of `domain` (flat or DNS name; empty: this computer's domain), found through DNS
+// from this computer, as "\\NAME".
+NET_API_STATUS GetPrimaryDomainController(const char* domain, const OwnDomain& own,
                                           uint8_t** bufptr);
 NET_API_STATUS GetWorkstationInfo(const char* server, uint32_t level, uint8_t** bufptr);
 NET_API_STATUS AddShare(const char* server, uint32_t level, const uint8_t* buf, uint32_t* parm_err);

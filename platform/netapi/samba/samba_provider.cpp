@@ -11,6 +11,7 @@
 #include "platform/netapi/samba/domain_calls.h"
 #include "platform/netapi/samba/group_calls.h"
 #include "platform/netapi/samba/libnetapi_session.h"
+#include "platform/netapi/samba/reachability.h"
 #include "platform/netapi/samba/status_translation.h"
 #include "platform/netapi/samba/stdout_silence.h"
 #include "platform/netapi/samba/user_calls.h"
@@ -27,26 +28,25 @@ std::string BareServerName(const char* servername) {
     return first == std::string::npos ? std::string() : name.substr(first);
 }
 
-std::string OwnDomain() {
-    std::ifstream smbConf(kSambaConfigPath);
-    return smbConf ? WorkgroupBySambaConfig(smbConf) : std::string();
+OwnDomain ThisComputersDomain() {
+    OwnDomain own;
+    std::ifstream workgroup(kSambaConfigPath);
+    own.flatName = GlobalSambaSetting(workgroup, "workgroup");
+    std::ifstream realm(kSambaConfigPath);
+    own.dnsName = GlobalSambaSetting(realm, "realm");
+    return own;
 }
 
-// Why a server refused or could not be reached, for the operator. libnetapi answers both
-// with the same status, so its error text decides; when it says neither, both are named.
-std::string ConnectionProblem(const std::string& server, NET_API_STATUS status,
+// Why a server refused or could not be reached, for the operator, with libnetapi's own words.
+std::string ConnectionProblem(const std::string& server, ConnectionFailure failure,
                               const std::string& errorText) {
     const std::string where = server.empty() ? "this computer" : server;
     const std::string detail = errorText.empty() ? "" : " (" + errorText + ")";
-    if (status == ERROR_BAD_NETPATH) {
+    if (failure == ConnectionFailure::Unreachable) {
         return "The server " + where + " could not be reached" + detail +
                ". Check that it is running and that its name resolves from this computer.";
     }
-    const bool refused = errorText.find("LOGON_FAILURE") != std::string::npos ||
-                         errorText.find("ACCESS_DENIED") != std::string::npos ||
-                         errorText.find("WRONG_PASSWORD") != std::string::npos;
     return "The server " + where + " refused the credentials" + detail +
-           (refused ? "" : ", or could not be reached") +
            ". Check the user name and password of the file named by ORVENDA_AUTH_FILE, or get "
            "a new Kerberos ticket with kinit; the account needs the right to manage users.";
 }
@@ -273,7 +273,7 @@ class SambaProvider final : public Provider {
     NET_API_STATUS NetGetDCName(const char*, const char* domainname, uint8_t** bufptr) override {
         if (!AllGiven(bufptr)) return ERROR_INVALID_PARAMETER;
         return OnServer(nullptr, Family::Other, bufptr, [&](const char*) {
-            return GetPrimaryDomainController(domainname, OwnDomain(), bufptr);
+            return GetPrimaryDomainController(domainname, ThisComputersDomain(), bufptr);
         });
     }
 
@@ -333,20 +333,21 @@ class SambaProvider final : public Provider {
             if (status != NERR_Success) return status;
             status = body(server.empty() ? nullptr : server.c_str());
             if (status == NERR_Success || status == ERROR_MORE_DATA) return status;
-            const std::string errorText = session_.ErrorText(status);
-            const NET_API_STATUS translated = WindowsStatus(family, status, errorText);
-            if (status == kCanNotComplete) {
-                ReportProblem(ConnectionProblem(server, translated, errorText));
+            if (status != kCanNotComplete) {
+                return WindowsStatus(family, status, ConnectionFailure::Refused);
             }
-            return translated;
+            // A server that answers on its SMB port refused who we are.
+            const ConnectionFailure failure = AnswersOnSmbPort(server)
+                                                  ? ConnectionFailure::Refused
+                                                  : ConnectionFailure::Unreachable;
+            ReportProblem(ConnectionProblem(server, failure, session_.ErrorText(status)));
+            return WindowsStatus(family, status, failure);
         } catch (const std::bad_alloc&) {
             return ERROR_NOT_ENOUGH_MEMORY;
         } catch (...) {
             return ERROR_INTERNAL_ERROR;
         }
     }
-
-    static constexpr NET_API_STATUS kCanNotComplete = 1003;
 
     std::mutex mutex_;
     LibnetapiSession session_;

@@ -1,13 +1,9 @@
 #include "platform/netapi/samba/status_translation.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace netapi::samba {
 namespace {
 
 // Samba's statuses (Windows system errors that Windows' NETAPI does not answer here).
-constexpr NET_API_STATUS kCanNotComplete = 1003;
 constexpr NET_API_STATUS kUserExists = 1316;
 constexpr NET_API_STATUS kNoSuchUser = 1317;
 constexpr NET_API_STATUS kGroupExists = 1318;
@@ -18,27 +14,11 @@ constexpr NET_API_STATUS kNoSuchGroup = 1319;
 constexpr NET_API_STATUS kUnknownSid = 1358;
 constexpr NET_API_STATUS kOtherKindOfGroup = 1804;  // a local group named as global, or back
 
-bool Mentions(std::string_view text, std::initializer_list<std::string_view> parts) {
-    return std::any_of(parts.begin(), parts.end(), [text](std::string_view part) {
-        return text.find(part) != std::string_view::npos;
-    });
-}
-
 }  // namespace
 
-bool IsUnreachable(std::string_view errorText) {
-    return Mentions(
-        errorText,
-        {"Failed to connect", "NT_STATUS_CONNECTION_REFUSED", "NT_STATUS_HOST_UNREACHABLE",
-         "NT_STATUS_NETWORK_UNREACHABLE", "NT_STATUS_IO_TIMEOUT", "NT_STATUS_BAD_NETWORK_NAME",
-         "NT_STATUS_CONNECTION_RESET", "NT_STATUS_CONNECTION_DISCONNECTED", "NT_STATUS_END_OF_FILE",
-         "NT_STATUS_PIPE_BROKEN", "NT_STATUS_INVALID_NETWORK_RESPONSE"});
-}
-
-NET_API_STATUS WindowsStatus(CallFamily family, NET_API_STATUS samba, std::string_view errorText) {
+NET_API_STATUS WindowsStatus(CallFamily family, NET_API_STATUS samba, ConnectionFailure failure) {
     if (samba == kCanNotComplete) {
-        // Either the server is out of reach or it refused who we are.
-        return IsUnreachable(errorText) ? ERROR_BAD_NETPATH : ERROR_ACCESS_DENIED;
+        return failure == ConnectionFailure::Unreachable ? ERROR_BAD_NETPATH : ERROR_ACCESS_DENIED;
     }
     switch (family) {
         case CallFamily::User:

@@ -19,11 +19,14 @@ enum class CallFamily {
     Other,
 };
 
-// `errorText` is libnetapi's last error in words: it tells an unreachable server from refused
-// credentials, which libnetapi both answers with 1003.
-NET_API_STATUS WindowsStatus(CallFamily family, NET_API_STATUS samba, std::string_view errorText);
+// How libnetapi's "cannot complete" (1003) came about: it answers both a server that cannot
+// be reached and refused credentials with it.
+enum class ConnectionFailure { Unreachable, Refused };
 
-// True when `errorText` says the server could not be reached at all.
-bool IsUnreachable(std::string_view errorText);
+// The Windows status for Samba's `samba`; `failure` says what a 1003 means.
+NET_API_STATUS WindowsStatus(CallFamily family, NET_API_STATUS samba, ConnectionFailure failure);
+
+// libnetapi's status for both an unreachable server and refused credentials.
+inline constexpr NET_API_STATUS kCanNotComplete = 1003;
 
 }  // namespace netapi::samba

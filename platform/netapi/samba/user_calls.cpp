@@ -33,7 +33,9 @@ namespace {
     out.usri3_primary_group_id = in.usri3_primary_group_id;
     out.usri3_profile = in.usri3_profile;
     out.usri3_home_dir_drive = in.usri3_home_dir_drive;
-    out.usri3_password_expired = in.usri3_password_expired;
+    // A password that never expires cannot be due for a change either.
+    out.usri3_password_expired =
+        (in.usri3_flags & UF_DONT_EXPIRE_PASSWD) != 0 ? 0 : in.usri3_password_expired;
     return out;
 }
 

@@ -84,12 +84,16 @@ TEST_P(SambaConfigTest, TellsDomainMembership) {
 INSTANTIATE_TEST_SUITE_P(Configs, SambaConfigTest, ::testing::ValuesIn(kConfigCases),
                          orvenda::testing::RowName());
 
-TEST(SambaWorkgroupTest, IsTheGlobalWorkgroupInUpperCase) {
-    std::istringstream smbConf(
-        "[homes]\nworkgroup = other\n[global]\n  Work Group = orvenda\r\n[printers]\n");
-    EXPECT_EQ(WorkgroupBySambaConfig(smbConf), "ORVENDA");
+TEST(GlobalSambaSettingTest, IsTheLastGlobalValue) {
+    const std::string conf =
+        "[homes]\nworkgroup = other\n[global]\n  Work Group = ORVENDA\r\nrealm = A.TEST\n"
+        "realm = Orvenda.Test\n[printers]\nrealm = b.test\n";
+    std::istringstream workgroup(conf);
+    EXPECT_EQ(GlobalSambaSetting(workgroup, "workgroup"), "orvenda");
+    std::istringstream realm(conf);
+    EXPECT_EQ(GlobalSambaSetting(realm, "realm"), "orvenda.test");
     std::istringstream none("[global]\nsecurity = ads\n");
-    EXPECT_EQ(WorkgroupBySambaConfig(none), "");
+    EXPECT_EQ(GlobalSambaSetting(none, "realm"), "");
 }
 
 }  // namespace

@@ -50,39 +50,46 @@ struct StatusCase {
     const char* name;
     CallFamily family;
     NET_API_STATUS samba;
-    const char* errorText;
+    ConnectionFailure failure;  // what a 1003 meant
     NET_API_STATUS windows;
 };
 
 const StatusCase kStatusCases[] = {
-    {"MissingUser", CallFamily::User, 1332, "", NERR_UserNotFound},
-    {"UserNameOfAGroup", CallFamily::User, 1317, "", NERR_UserNotFound},
-    {"UserExists", CallFamily::User, 1316, "", NERR_UserExists},
-    {"MissingGroup", CallFamily::Group, 1332, "", NERR_GroupNotFound},
-    {"GroupExists", CallFamily::Group, 1318, "", NERR_GroupExists},
-    {"MissingLocalGroup", CallFamily::LocalGroup, 1332, "", NERR_GroupNotFound},
-    {"LocalGroupExists", CallFamily::LocalGroup, 1379, "", ERROR_ALIAS_EXISTS},
-    {"AlreadyInGroup", CallFamily::GroupMembership, 1320, "", NERR_UserInGroup},
-    {"NotInGroup", CallFamily::GroupMembership, 1321, "", NERR_UserNotInGroup},
-    {"MembershipMissingUser", CallFamily::GroupMembership, 2221, "", NERR_UserNotFound},
-    {"AlreadyInLocalGroup", CallFamily::LocalGroupMembership, 1320, "", ERROR_MEMBER_IN_ALIAS},
-    {"NotInLocalGroup", CallFamily::LocalGroupMembership, 1321, "", ERROR_MEMBER_NOT_IN_ALIAS},
-    {"UnknownMemberSid", CallFamily::LocalGroupMembership, 1358, "", ERROR_NO_SUCH_MEMBER},
-    {"MembersOfMissingLocalGroup", CallFamily::LocalGroupMembership, 1332, "", NERR_GroupNotFound},
-    {"PasswordPolicyPassesThrough", CallFamily::User, 1325, "", 1325},
-    {"DcDown", CallFamily::User, 1003, "Failed to connect to IPC$ share on dc1", ERROR_BAD_NETPATH},
-    {"DcTimesOut", CallFamily::Group, 1003, "NT_STATUS_IO_TIMEOUT", ERROR_BAD_NETPATH},
-    {"WrongPassword", CallFamily::User, 1003, "session setup failed: NT_STATUS_LOGON_FAILURE",
-     ERROR_ACCESS_DENIED},
-    {"NotAnAdministrator", CallFamily::User, 5, "", ERROR_ACCESS_DENIED},
-    {"UnsupportedLevel", CallFamily::Other, 50, "", ERROR_NOT_SUPPORTED},
+    {"MissingUser", CallFamily::User, 1332, ConnectionFailure::Refused, NERR_UserNotFound},
+    {"UserNameOfAGroup", CallFamily::User, 1317, ConnectionFailure::Refused, NERR_UserNotFound},
+    {"UserExists", CallFamily::User, 1316, ConnectionFailure::Refused, NERR_UserExists},
+    {"MissingGroup", CallFamily::Group, 1332, ConnectionFailure::Refused, NERR_GroupNotFound},
+    {"GroupExists", CallFamily::Group, 1318, ConnectionFailure::Refused, NERR_GroupExists},
+    {"MissingLocalGroup", CallFamily::LocalGroup, 1332, ConnectionFailure::Refused,
+     NERR_GroupNotFound},
+    {"LocalGroupExists", CallFamily::LocalGroup, 1379, ConnectionFailure::Refused,
+     ERROR_ALIAS_EXISTS},
+    {"AlreadyInGroup", CallFamily::GroupMembership, 1320, ConnectionFailure::Refused,
+     NERR_UserInGroup},
+    {"NotInGroup", CallFamily::GroupMembership, 1321, ConnectionFailure::Refused,
+     NERR_UserNotInGroup},
+    {"MembershipMissingUser", CallFamily::GroupMembership, 2221, ConnectionFailure::Refused,
+     NERR_UserNotFound},
+    {"AlreadyInLocalGroup", CallFamily::LocalGroupMembership, 1320, ConnectionFailure::Refused,
+     ERROR_MEMBER_IN_ALIAS},
+    {"NotInLocalGroup", CallFamily::LocalGroupMembership, 1321, ConnectionFailure::Refused,
+     ERROR_MEMBER_NOT_IN_ALIAS},
+    {"UnknownMemberSid", CallFamily::LocalGroupMembership, 1358, ConnectionFailure::Refused,
+     ERROR_NO_SUCH_MEMBER},
+    {"MembersOfMissingLocalGroup", CallFamily::LocalGroupMembership, 1332,
+     ConnectionFailure::Refused, NERR_GroupNotFound},
+    {"PasswordPolicyPassesThrough", CallFamily::User, 1325, ConnectionFailure::Refused, 1325},
+    {"DcDown", CallFamily::User, 1003, ConnectionFailure::Unreachable, ERROR_BAD_NETPATH},
+    {"WrongPassword", CallFamily::User, 1003, ConnectionFailure::Refused, ERROR_ACCESS_DENIED},
+    {"NotAnAdministrator", CallFamily::User, 5, ConnectionFailure::Refused, ERROR_ACCESS_DENIED},
+    {"UnsupportedLevel", CallFamily::Other, 50, ConnectionFailure::Refused, ERROR_NOT_SUPPORTED},
 };
 
 class StatusTranslationTest : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusTranslationTest, GivesTheWindowsStatus) {
     const StatusCase& row = GetParam();
-    EXPECT_EQ(WindowsStatus(row.family, row.samba, row.errorText), row.windows);
+    EXPECT_EQ(WindowsStatus(row.family, row.samba, row.failure), row.windows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatusTranslationTest, ::testing::ValuesIn(kStatusCases),
