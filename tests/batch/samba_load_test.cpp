@@ -51,6 +51,15 @@ class SambaLoadTest : public ::testing::Test {
     void SetUp() override {
         if (dc_.empty()) GTEST_SKIP() << "no test DC: run through scripts/samba-dc";
     }
+    void TearDown() override {
+        if (complexPasswords_) SetComplexPasswords(false);  // the next test's policy
+    }
+
+    // The domain's password complexity, which scripts/samba-dc turns off.
+    void SetComplexPasswords(bool on) {
+        OnDc({"domain", "passwordsettings", "set", on ? "--complexity=on" : "--complexity=off"});
+        complexPasswords_ = on;
+    }
 
     // One run of a copy of the program on the embedded database (this computer) or the DC
     // (its domain, found by name).
@@ -94,6 +103,7 @@ class SambaLoadTest : public ::testing::Test {
     const std::string sam_ = Setting("ORVENDA_TEST_DC_SAM");
     const std::string computer_ = platform::system::ComputerName();
     testing::TempFolder data_;
+    bool complexPasswords_ = false;
 };
 
 TEST_F(SambaLoadTest, LoadAndDeleteGiveTheEmbeddedDatabasesLogAndAccounts) {
@@ -148,6 +158,20 @@ TEST_F(SambaLoadTest, PasswordsThatNeverExpireAndNoMustChange) {
     EXPECT_THAT(kjones, HasSubstr("pwdLastSet: 1"));
     RunOn(true, {"--users", users, "--action", "delete", "--yes"});
     EXPECT_EQ(OnDc({"user", "show", "kjones"}), "");
+}
+
+// A default domain's policy (complexity on) refuses simple passwords, the test user's too: the
+// run stops at the connection test, the log says why, and no account is left behind.
+TEST_F(SambaLoadTest, PasswordRefusedByThePolicyStopsTheRunAndLeavesNoUser) {
+    const std::string users = File("users.txt", "pwuser,,,,,,\r\n");
+    SetComplexPasswords(true);
+    const Outcome samba = RunOn(true, {"--users", users, "--passwords", "username", "--yes"});
+    SetComplexPasswords(false);
+    EXPECT_EQ(samba.result.status, 1) << samba.result.err;
+    EXPECT_THAT(samba.log, HasSubstr("A password update rule has been violated."));
+    EXPECT_THAT(samba.result.err, HasSubstr("Failed to add test user"));
+    EXPECT_EQ(OnDc({"user", "show", "pwuser"}), "");
+    EXPECT_THAT(OnDc({"user", "list"}), Not(HasSubstr("Test")));
 }
 
 // Each fault stops the run before the load with a message that says what to do, shows no
