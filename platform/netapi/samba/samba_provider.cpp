@@ -333,15 +333,18 @@ class SambaProvider final : public Provider {
             if (status != NERR_Success) return status;
             status = body(server.empty() ? nullptr : server.c_str());
             if (status == NERR_Success || status == ERROR_MORE_DATA) return status;
-            if (status != kCanNotComplete) {
+            if (!MayBeConnectionFailure(status)) {
                 return WindowsStatus(family, status, ConnectionFailure::Refused);
             }
             // A server that answers on its SMB port refused who we are.
             const ConnectionFailure failure = AnswersOnSmbPort(server)
                                                   ? ConnectionFailure::Refused
                                                   : ConnectionFailure::Unreachable;
-            ReportProblem(ConnectionProblem(server, failure, session_.ErrorText(status)));
-            return WindowsStatus(family, status, failure);
+            const NET_API_STATUS translated = WindowsStatus(family, status, failure);
+            if (translated != status) {
+                ReportProblem(ConnectionProblem(server, failure, session_.ErrorText(status)));
+            }
+            return translated;
         } catch (const std::bad_alloc&) {
             return ERROR_NOT_ENOUGH_MEMORY;
         } catch (...) {

@@ -14,12 +14,20 @@ constexpr NET_API_STATUS kNoSuchGroup = 1319;
 constexpr NET_API_STATUS kUnknownSid = 1358;
 constexpr NET_API_STATUS kOtherKindOfGroup = 1804;  // a local group named as global, or back
 
+constexpr NET_API_STATUS kNetNameDeleted = 64;
+constexpr NET_API_STATUS kLostConnection = 2152;
+
 }  // namespace
 
+bool MayBeConnectionFailure(NET_API_STATUS samba) {
+    return samba == kCanNotComplete || samba == kNetNameDeleted || samba == kLostConnection;
+}
+
 NET_API_STATUS WindowsStatus(CallFamily family, NET_API_STATUS samba, ConnectionFailure failure) {
-    if (samba == kCanNotComplete) {
-        return failure == ConnectionFailure::Unreachable ? ERROR_BAD_NETPATH : ERROR_ACCESS_DENIED;
+    if (MayBeConnectionFailure(samba) && failure == ConnectionFailure::Unreachable) {
+        return ERROR_BAD_NETPATH;
     }
+    if (samba == kCanNotComplete) return ERROR_ACCESS_DENIED;
     switch (family) {
         case CallFamily::User:
             if (samba == kNoneMapped || samba == kNoSuchUser) return NERR_UserNotFound;

@@ -29,4 +29,8 @@ NET_API_STATUS WindowsStatus(CallFamily family, NET_API_STATUS samba, Connection
 // libnetapi's status for both an unreachable server and refused credentials.
 inline constexpr NET_API_STATUS kCanNotComplete = 1003;
 
+// True for the statuses that can mean the server went out of reach: 1003, and what libnetapi
+// answers when a connection it holds is lost (64, and 2152 afterwards).
+bool MayBeConnectionFailure(NET_API_STATUS samba);
+
 }  // namespace netapi::samba
