@@ -1,7 +1,5 @@
 #include "platform/netapi/netapi.h"
 
-#include <cstdlib>
-
 #include "platform/netapi/provider.h"
 
 namespace netapi {
@@ -173,10 +171,8 @@ NET_API_STATUS NetWkstaUserEnum(const char* servername, uint32_t level, uint8_t*
 NET_API_STATUS NetWkstaGetInfo(const char* servername, uint32_t level, uint8_t** bufptr) {
     return ActiveProvider().NetWkstaGetInfo(servername, level, bufptr);
 }
-// Every provider hands back result buffers allocated with malloc (result_buffer.h).
-NET_API_STATUS NetApiBufferFree(void* buffer) {
-    std::free(buffer);
-    return NERR_Success;
-}
+
+// A result buffer goes back to the provider that made it.
+NET_API_STATUS NetApiBufferFree(void* buffer) { return ActiveProvider().NetApiBufferFree(buffer); }
 
 }  // namespace netapi

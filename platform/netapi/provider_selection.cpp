@@ -9,6 +9,10 @@
 #include "platform/netapi/diagnostics.h"
 #include "platform/netapi/embedded/embedded_provider.h"
 #include "platform/netapi/provider.h"
+#include "platform/netapi/unavailable_provider.h"
+#ifdef HALVERN_SAMBA_PROVIDER
+#include "platform/netapi/samba/samba_provider.h"
+#endif
 
 namespace netapi {
 namespace {
@@ -18,8 +22,6 @@ constexpr bool kSambaProviderBuilt = true;
 #else
 constexpr bool kSambaProviderBuilt = false;
 #endif
-
-constexpr const char* kSambaConfig = "/etc/samba/smb.conf";
 
 // smb.conf keys and values ignore case and the spaces inside keys ("server role").
 std::string Normalized(std::string_view text, bool dropInnerSpaces) {
@@ -45,19 +47,44 @@ bool IsDomainRole(const std::string& role) {
     return std::find(std::begin(kRoles), std::end(kRoles), role) != std::end(kRoles);
 }
 
+// Calls `visit(key, value)` for each setting of the [global] section, keys without spaces and
+// both in lower case, until it returns false.
+template <typename Visit>
+void ForEachGlobalSetting(std::istream& smbConf, const Visit& visit) {
+    bool inGlobal = true;  // settings before any section header count as global
+    std::string line;
+    while (std::getline(smbConf, line)) {
+        const std::string text = Normalized(line, false);
+        if (text.empty() || text[0] == '#' || text[0] == ';') continue;
+        if (text[0] == '[') {
+            inGlobal = Normalized(text, true) == "[global]";
+            continue;
+        }
+        const auto equals = text.find('=');
+        if (!inGlobal || equals == std::string::npos) continue;
+        if (!visit(Normalized(text.substr(0, equals), true),
+                   Normalized(text.substr(equals + 1), false))) {
+            return;
+        }
+    }
+}
+
 std::unique_ptr<Provider> MakeActiveProvider() {
     bool joined = false;
     if (kSambaProviderBuilt) {
-        std::ifstream smbConf(kSambaConfig);
+        std::ifstream smbConf(kSambaConfigPath);
         joined = smbConf && IsDomainMemberBySambaConfig(smbConf);
     }
     const ProviderChoice choice =
         ChooseProvider(std::getenv("ORVENDA_NETAPI"), joined, kSambaProviderBuilt);
     if (choice.kind == ProviderKind::Embedded) return embedded::MakeEmbeddedProvider();
+#ifdef HALVERN_SAMBA_PROVIDER
+    if (choice.kind == ProviderKind::Samba) return samba::MakeSambaProvider();
+#endif
     // No provider can serve: every call answers ERROR_NOT_SUPPORTED, and the operator is told
-    // why once, on standard error.
+    // why once.
     ReportProblem(choice.problem);
-    return std::make_unique<Provider>();
+    return MakeUnavailableProvider();
 }
 
 }  // namespace
@@ -81,23 +108,23 @@ ProviderChoice ChooseProvider(const char* forced, bool joinedToDomain, bool samb
 }
 
 bool IsDomainMemberBySambaConfig(std::istream& smbConf) {
-    bool inGlobal = true;  // settings before any section header count as global
-    std::string line;
-    while (std::getline(smbConf, line)) {
-        const std::string text = Normalized(line, false);
-        if (text.empty() || text[0] == '#' || text[0] == ';') continue;
-        if (text[0] == '[') {
-            inGlobal = Normalized(text, true) == "[global]";
-            continue;
-        }
-        const auto equals = text.find('=');
-        if (!inGlobal || equals == std::string::npos) continue;
-        const std::string key = Normalized(text.substr(0, equals), true);
-        const std::string value = Normalized(text.substr(equals + 1), false);
-        if (key == "security" && (value == "ads" || value == "domain")) return true;
-        if (key == "serverrole" && IsDomainRole(value)) return true;
-    }
-    return false;
+    bool member = false;
+    ForEachGlobalSetting(smbConf, [&](const std::string& key, const std::string& value) {
+        member = (key == "security" && (value == "ads" || value == "domain")) ||
+                 (key == "serverrole" && IsDomainRole(value));
+        return !member;
+    });
+    return member;
+}
+
+std::string GlobalSambaSetting(std::istream& smbConf, std::string_view key) {
+    const std::string wanted = Normalized(key, true);
+    std::string found;
+    ForEachGlobalSetting(smbConf, [&](const std::string& name, const std::string& value) {
+        if (name == wanted) found = value;
+        return true;  // the last setting of a key counts
+    });
+    return found;
 }
 
 Provider& ActiveProvider() {

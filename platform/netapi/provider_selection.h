@@ -7,6 +7,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace netapi {
 
@@ -23,5 +24,12 @@ ProviderChoice ChooseProvider(const char* forced, bool joinedToDomain, bool samb
 // True when the [global] section of an smb.conf makes this computer a domain member
 // (security = ads or domain, or a member-server role) or a domain controller (server role).
 bool IsDomainMemberBySambaConfig(std::istream& smbConf);
+
+// The value of a [global] setting of an smb.conf ("workgroup", "realm"), in lower case as
+// smb.conf compares it; empty when it is not set.
+std::string GlobalSambaSetting(std::istream& smbConf, std::string_view key);
+
+// Where Samba's configuration of this computer is.
+inline constexpr const char* kSambaConfigPath = "/etc/samba/smb.conf";
 
 }  // namespace netapi

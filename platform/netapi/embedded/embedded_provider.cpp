@@ -2,6 +2,7 @@
 
 #include <utmpx.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -240,6 +241,12 @@ class EmbeddedProvider final : public Provider {
         return OnComputer(servername, bufptr, [&](const std::string& computer) {
             return GetWorkstationInfo(computer, level, bufptr);
         });
+    }
+
+    // Every result is one malloc block (result_buffer.h).
+    NET_API_STATUS NetApiBufferFree(void* buffer) override {
+        std::free(buffer);
+        return NERR_Success;
     }
 
   private:

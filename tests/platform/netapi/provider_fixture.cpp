@@ -1,6 +1,8 @@
 #include "tests/platform/netapi/provider_fixture.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/system/computer_name.h"
 
@@ -27,11 +29,40 @@ USER_INFO_3 NewUserInfo(const char* name, const char* password) {
 void ProviderSession::Start(const ProviderFactory& factory) {
     database_.emplace("ORVENDA_SAM_DB", folder_.PathOf("sam.db").c_str());
     provider_ = factory.make();
+    sharedTarget_ = factory.sharedTarget;
+    if (sharedTarget_) {
+        usersBefore_ = Users();
+        groupsBefore_ = Groups();
+        localGroupsBefore_ = LocalGroups();
+    }
 }
 
 void ProviderSession::Stop() {
+    if (provider_ && sharedTarget_) {
+        RemoveAccountsAddedSince(usersBefore_, groupsBefore_, localGroupsBefore_);
+    }
     provider_.reset();
     database_.reset();
+}
+
+void ProviderSession::RemoveAccountsAddedSince(const std::vector<std::string>& users,
+                                               const std::vector<std::string>& groups,
+                                               const std::vector<std::string>& localGroups) {
+    const auto added = [](const std::vector<std::string>& now,
+                          const std::vector<std::string>& before) {
+        std::vector<std::string> result;
+        for (const auto& name : now) {
+            if (std::find(before.begin(), before.end(), name) == before.end()) {
+                result.push_back(name);
+            }
+        }
+        return result;
+    };
+    for (const auto& name : added(Users(), users)) provider().NetUserDel(nullptr, name.c_str());
+    for (const auto& name : added(Groups(), groups)) provider().NetGroupDel(nullptr, name.c_str());
+    for (const auto& name : added(LocalGroups(), localGroups)) {
+        provider().NetLocalGroupDel(nullptr, name.c_str());
+    }
 }
 
 NET_API_STATUS ProviderSession::AddUser(const char* name, const char* password) {
@@ -159,6 +190,9 @@ std::vector<std::string> ProviderSession::LocalGroupMembers(const char* group) {
 }
 
 std::string DomainName() {
+#ifdef ORVENDA_CONFORMANCE_ON_SAMBA
+    if (const char* domain = std::getenv("ORVENDA_TEST_DC_DOMAIN")) return domain;
+#endif
     std::string name = platform::system::ComputerName();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;

@@ -1,7 +1,10 @@
 #pragma once
 
 // The provider conformance suite's fixture: each test gets a fresh provider from one of the
-// factories below, on a fresh embedded database, and helpers that speak NETAPI for it.
+// factories below, on a fresh embedded database or, for the samba provider, on the test
+// domain controller (scripts/samba-dc) with the accounts of earlier tests removed, and helpers
+// that speak NETAPI for it. The suite is built twice: netapi_tests runs it on the embedded
+// provider, samba_conformance_tests (label `samba`) on the samba provider.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,9 @@
 #include "platform/netapi/embedded/embedded_provider.h"
 #include "platform/netapi/netapi.h"
 #include "platform/netapi/provider.h"
+#ifdef ORVENDA_CONFORMANCE_ON_SAMBA
+#include "platform/netapi/samba/samba_provider.h"
+#endif
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
@@ -23,12 +29,19 @@ namespace netapi::testing {
 struct ProviderFactory {
     const char* name;
     std::unique_ptr<Provider> (*make)();
+    bool sharedTarget;  // a real server whose accounts outlive the test: the test removes its own
 };
 
 // Every provider the conformance suite runs against.
+#ifdef ORVENDA_CONFORMANCE_ON_SAMBA
 inline const ProviderFactory kProviderFactories[] = {
-    {"Embedded", &embedded::MakeEmbeddedProvider},
+    {"Samba", &samba::MakeSambaProvider, true},
 };
+#else
+inline const ProviderFactory kProviderFactories[] = {
+    {"Embedded", &embedded::MakeEmbeddedProvider, false},
+};
+#endif
 
 // Names a test after its provider, and a table test after its provider and its row.
 struct FactoryName {
@@ -118,7 +131,16 @@ class ProviderSession {
     std::vector<std::string> LocalGroupMembers(const char* group);
 
   private:
+    // Deletes the users, groups and local groups that are not in `before`.
+    void RemoveAccountsAddedSince(const std::vector<std::string>& users,
+                                  const std::vector<std::string>& groups,
+                                  const std::vector<std::string>& localGroups);
+
     orvenda::testing::TempFolder folder_;
+    bool sharedTarget_ = false;
+    std::vector<std::string> usersBefore_;
+    std::vector<std::string> groupsBefore_;
+    std::vector<std::string> localGroupsBefore_;
     std::optional<orvenda::testing::ScopedEnvironment> database_;
     std::unique_ptr<Provider> provider_;
 };
@@ -129,10 +151,24 @@ const ProviderFactory& FactoryOf(const std::tuple<ProviderFactory, Row>& param) 
     return std::get<0>(param);
 }
 
+// Why a test of the suite cannot hold on the samba provider, or null when it can
+// (the README lists these differences). `test` is "Suite.Name" without the parameter.
+const char* SambaDifference(const std::string& test);
+
 template <typename Param>
 class ProviderTestWith : public ::testing::TestWithParam<Param>, public ProviderSession {
   protected:
-    void SetUp() override { Start(FactoryOf(this->GetParam())); }
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string suite = info->test_suite_name();
+        suite = suite.substr(suite.find('/') + 1);
+        std::string test = info->name();
+        test = test.substr(0, test.find('/'));
+        if (FactoryOf(this->GetParam()).sharedTarget) {
+            if (const char* why = SambaDifference(suite + "." + test)) GTEST_SKIP() << why;
+        }
+        Start(FactoryOf(this->GetParam()));
+    }
     void TearDown() override { Stop(); }
 };
 

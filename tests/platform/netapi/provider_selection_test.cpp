@@ -84,5 +84,17 @@ TEST_P(SambaConfigTest, TellsDomainMembership) {
 INSTANTIATE_TEST_SUITE_P(Configs, SambaConfigTest, ::testing::ValuesIn(kConfigCases),
                          orvenda::testing::RowName());
 
+TEST(GlobalSambaSettingTest, IsTheLastGlobalValue) {
+    const std::string conf =
+        "[homes]\nworkgroup = other\n[global]\n  Work Group = ORVENDA\r\nrealm = A.TEST\n"
+        "realm = Orvenda.Test\n[printers]\nrealm = b.test\n";
+    std::istringstream workgroup(conf);
+    EXPECT_EQ(GlobalSambaSetting(workgroup, "workgroup"), "orvenda");
+    std::istringstream realm(conf);
+    EXPECT_EQ(GlobalSambaSetting(realm, "realm"), "orvenda.test");
+    std::istringstream none("[global]\nsecurity = ads\n");
+    EXPECT_EQ(GlobalSambaSetting(none, "realm"), "");
+}
+
 }  // namespace
 }  // namespace netapi

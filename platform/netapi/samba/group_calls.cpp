@@ -1,0 +1,220 @@
+#include "platform/netapi/samba/group_calls.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/netapi/samba/libnetapi.h"
+#include "platform/netapi/samba/repack.h"
+#include "platform/netapi/samba/sid_text.h"
+
+namespace netapi::samba {
+namespace {
+
+// Samba's answer when a name maps to no account.
+constexpr NET_API_STATUS kNoneMapped = 1332;
+constexpr NET_API_STATUS kNoSuchUser = 1317;
+
+template <typename In, typename Out>
+void FillNameAndComment(const In& in, Out& out, StringArea& area) {
+    if constexpr (requires { in.grpi1_name; }) {
+        out.grpi1_name = area.Text(TextOr(in.grpi1_name));
+        out.grpi1_comment = area.Text(TextOr(in.grpi1_comment));
+    } else {
+        out.lgrpi1_name = area.Text(TextOr(in.lgrpi1_name));
+        out.lgrpi1_comment = area.Text(TextOr(in.lgrpi1_comment));
+    }
+}
+
+// Copies libnetapi's level-0 or level-1 group entries into ours.
+void RepackGroups(bool global, uint32_t level, const LibnetapiBuffer& result, uint32_t count,
+                  uint8_t** bufptr) {
+    const auto name0 = [](const auto& in, auto& out, StringArea& area) {
+        if constexpr (requires { in.grpi0_name; }) {
+            out.grpi0_name = area.Text(TextOr(in.grpi0_name));
+        } else {
+            out.lgrpi0_name = area.Text(TextOr(in.lgrpi0_name));
+        }
+    };
+    const auto name1 = [](const auto& in, auto& out, StringArea& area) {
+        FillNameAndComment(in, out, area);
+    };
+    if (global && level == 0) Repack<GROUP_INFO_0, ::GROUP_INFO_0>(result, count, bufptr, name0);
+    if (global && level == 1) Repack<GROUP_INFO_1, ::GROUP_INFO_1>(result, count, bufptr, name1);
+    if (!global && level == 0) {
+        Repack<LOCALGROUP_INFO_0, ::LOCALGROUP_INFO_0>(result, count, bufptr, name0);
+    }
+    if (!global && level == 1) {
+        Repack<LOCALGROUP_INFO_1, ::LOCALGROUP_INFO_1>(result, count, bufptr, name1);
+    }
+}
+
+// The name part of "DOMAIN\name".
+std::string AccountPart(const char* name) {
+    const std::string text = TextOr(name);
+    const auto slash = text.rfind('\\');
+    return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+// The SID of a user or a global group, or the status that says why there is none.
+NET_API_STATUS LookUpSid(const char* server, const std::string& name, domsid& sid) {
+    uint8_t* raw = nullptr;
+    NET_API_STATUS status = StatusOf(::NetUserGetInfo(server, name.c_str(), 23, &raw));
+    LibnetapiBuffer user(raw);
+    if (status == NERR_Success && EntriesOf<::USER_INFO_23>(user)->usri23_user_sid != nullptr) {
+        sid = *EntriesOf<::USER_INFO_23>(user)->usri23_user_sid;
+        return NERR_Success;
+    }
+    if (status != kNoneMapped && status != kNoSuchUser && status != NERR_UserNotFound) {
+        return status;
+    }
+    raw = nullptr;
+    status = StatusOf(::NetGroupGetInfo(server, name.c_str(), 3, &raw));
+    const LibnetapiBuffer group(raw);
+    if (status == NERR_Success && EntriesOf<::GROUP_INFO_3>(group)->grpi3_group_sid != nullptr) {
+        sid = *EntriesOf<::GROUP_INFO_3>(group)->grpi3_group_sid;
+        return NERR_Success;
+    }
+    if (status == NERR_Success || status == kNoneMapped || status == NERR_GroupNotFound) {
+        return ERROR_NO_SUCH_MEMBER;
+    }
+    return status;
+}
+
+NET_API_STATUS ChangeOneMember(const char* server, bool add, const char* group, domsid& sid) {
+    ::LOCALGROUP_MEMBERS_INFO_0 member{&sid};
+    return StatusOf(add ? ::NetLocalGroupAddMembers(server, group, 0, AsInput(member), 1)
+                        : ::NetLocalGroupDelMembers(server, group, 0, AsInput(member), 1));
+}
+
+}  // namespace
+
+NET_API_STATUS AddGroup(const char* server, bool global, uint32_t level, const uint8_t* buf,
+                        uint32_t* parm_err) {
+    if (level > 1) return ERROR_INVALID_LEVEL;
+    if (buf == nullptr) return ERROR_INVALID_PARAMETER;
+    ParameterError error(parm_err);
+    if (global) {
+        const auto& in = *reinterpret_cast<const GROUP_INFO_1*>(buf);
+        ::GROUP_INFO_1 info{in.grpi1_name, level == 1 ? in.grpi1_comment : nullptr};
+        return StatusOf(::NetGroupAdd(server, 1, AsInput(info), error.get()));
+    }
+    const auto& in = *reinterpret_cast<const LOCALGROUP_INFO_1*>(buf);
+    ::LOCALGROUP_INFO_1 info{in.lgrpi1_name, level == 1 ? in.lgrpi1_comment : nullptr};
+    return StatusOf(::NetLocalGroupAdd(server, 1, AsInput(info), error.get()));
+}
+
+NET_API_STATUS DeleteGroup(const char* server, bool global, const char* name) {
+    return StatusOf(global ? ::NetGroupDel(server, name) : ::NetLocalGroupDel(server, name));
+}
+
+NET_API_STATUS GetGroup(const char* server, bool global, const char* name, uint32_t level,
+                        uint8_t** bufptr) {
+    if (level > 1) return ERROR_INVALID_LEVEL;
+    uint8_t* raw = nullptr;
+    const NET_API_STATUS status =
+        StatusOf(global ? ::NetGroupGetInfo(server, name, level, &raw)
+                        : ::NetLocalGroupGetInfo(server, name, level, &raw));
+    const LibnetapiBuffer result(raw);
+    if (status == NERR_Success) RepackGroups(global, level, result, 1, bufptr);
+    return status;
+}
+
+NET_API_STATUS SetGroup(const char* server, bool global, const char* name, uint32_t level,
+                        const uint8_t* buf, uint32_t* parm_err) {
+    if (level > 1) return ERROR_INVALID_LEVEL;
+    if (buf == nullptr) return ERROR_INVALID_PARAMETER;
+    ParameterError error(parm_err);
+    // Level 0 renames; level 1 sets the name and the comment.
+    if (global) {
+        const auto& in = *reinterpret_cast<const GROUP_INFO_1*>(buf);
+        if (level == 0) {
+            ::GROUP_INFO_0 info{in.grpi1_name};
+            return StatusOf(::NetGroupSetInfo(server, name, 0, AsInput(info), error.get()));
+        }
+        ::GROUP_INFO_1 info{in.grpi1_name, in.grpi1_comment};
+        return StatusOf(::NetGroupSetInfo(server, name, 1, AsInput(info), error.get()));
+    }
+    const auto& in = *reinterpret_cast<const LOCALGROUP_INFO_1*>(buf);
+    if (level == 0) {
+        ::LOCALGROUP_INFO_0 info{in.lgrpi1_name};
+        return StatusOf(::NetLocalGroupSetInfo(server, name, 0, AsInput(info), error.get()));
+    }
+    ::LOCALGROUP_INFO_1 info{in.lgrpi1_name, in.lgrpi1_comment};
+    return StatusOf(::NetLocalGroupSetInfo(server, name, 1, AsInput(info), error.get()));
+}
+
+NET_API_STATUS EnumerateGroups(const char* server, bool global, uint32_t level, uint8_t** bufptr,
+                               uint32_t prefmaxlen, uint32_t* entriesread, uint32_t* totalentries,
+                               uint32_t* resume_handle) {
+    if (level > 1) return ERROR_INVALID_LEVEL;
+    uint8_t* raw = nullptr;
+    ResumeHandle resume(resume_handle);
+    const NET_API_STATUS status =
+        StatusOf(global ? ::NetGroupEnum(server, level, &raw, prefmaxlen, entriesread, totalentries,
+                                         resume.get())
+                        : ::NetLocalGroupEnum(server, level, &raw, prefmaxlen, entriesread,
+                                              totalentries, resume.get()));
+    resume.Finish(status);
+    const LibnetapiBuffer result(raw);
+    if (status == NERR_Success || status == ERROR_MORE_DATA) {
+        RepackGroups(global, level, result, *entriesread, bufptr);
+    }
+    return status;
+}
+
+NET_API_STATUS GetGroupUsers(const char* server, const char* name, uint32_t level, uint8_t** bufptr,
+                             uint32_t prefmaxlen, uint32_t* entriesread, uint32_t* totalentries,
+                             uint32_t* resume_handle) {
+    if (level != 0) return ERROR_INVALID_LEVEL;
+    uint8_t* raw = nullptr;
+    ResumeHandle resume(resume_handle);
+    const NET_API_STATUS status = StatusOf(::NetGroupGetUsers(
+        server, name, level, &raw, prefmaxlen, entriesread, totalentries, resume.get()));
+    resume.Finish(status);
+    const LibnetapiBuffer result(raw);
+    if (status == NERR_Success || status == ERROR_MORE_DATA) {
+        Repack<GROUP_USERS_INFO_0, ::GROUP_USERS_INFO_0>(
+            result, *entriesread, bufptr, [](const auto& in, auto& out, StringArea& area) {
+                out.grui0_name = area.Text(TextOr(in.grui0_name));
+            });
+    }
+    return status;
+}
+
+NET_API_STATUS ChangeGroupMembership(const char* server, bool add, const char* group,
+                                     const char* user) {
+    return StatusOf(add ? ::NetGroupAddUser(server, group, user)
+                        : ::NetGroupDelUser(server, group, user));
+}
+
+NET_API_STATUS ChangeLocalGroupMembers(const char* server, bool add, const char* group,
+                                       uint32_t level, const uint8_t* buf, uint32_t totalentries) {
+    if (level != 0 && level != 3) return ERROR_INVALID_LEVEL;
+    if (buf == nullptr && totalentries != 0) return ERROR_INVALID_PARAMETER;
+    std::vector<domsid> members;
+    for (uint32_t i = 0; i < totalentries; ++i) {
+        domsid sid{};
+        if (level == 0) {
+            const auto* entry = reinterpret_cast<const LOCALGROUP_MEMBERS_INFO_0*>(buf) + i;
+            const std::optional<domsid> parsed = SidFromText(TextOr(entry->lgrmi0_sid));
+            if (!parsed) return ERROR_INVALID_PARAMETER;
+            sid = *parsed;
+        } else {
+            const auto* entry = reinterpret_cast<const LOCALGROUP_MEMBERS_INFO_3*>(buf) + i;
+            const NET_API_STATUS status =
+                LookUpSid(server, AccountPart(entry->lgrmi3_domainandname), sid);
+            if (status != NERR_Success) return status;
+        }
+        members.push_back(sid);
+    }
+    for (size_t done = 0; done < members.size(); ++done) {
+        const NET_API_STATUS status = ChangeOneMember(server, add, group, members[done]);
+        if (status == NERR_Success) continue;
+        while (done-- > 0) ChangeOneMember(server, !add, group, members[done]);
+        return status;
+    }
+    return NERR_Success;
+}
+
+}  // namespace netapi::samba
