@@ -48,12 +48,27 @@ TEST_F(ConnectionTest, NeverTouchesAnAccountItDidNotCreate) {
     }
     std::string message;
     EXPECT_EQ(TestTarget(message), -1);
-    const std::string name = message.substr(message.find('\'') + 1, 10);
-    EXPECT_EQ(message, "Failed to add test user: an account named '" + name +
-                           "' already exists and was left as it was. Try the test again.");
-    const auto user = FindUser(name);
-    ASSERT_TRUE(user);
-    EXPECT_EQ(user->fullName, "Someone else's");
+    EXPECT_EQ(message, "Failed to add test user: The user account already exists.");
+    for (std::time_t t = now; t < now + 5; ++t) {
+        const auto user = FindUser(TestUserNameAt(t));
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->fullName, "Someone else's");
+    }
+}
+
+TEST_F(ConnectionTest, AnAccountMadeAfterALookupIsNotTakenForItsOwn) {
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now; t < now + 5; ++t) {
+        ASSERT_FALSE(AddUser(server, TestUserNameAt(t), "Someone else's", "", "", false, "", "", "",
+                             "", false));
+    }
+    // The first look-up finds no such user, as if the account were made the moment after.
+    halvern::SetHalvernLibraryForTesting("libflaky_halvern.so");
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "GetUserInfo:2221:after=0:count=1");
+    std::string message;
+    EXPECT_EQ(TestTarget(message), -1);
+    EXPECT_EQ(message, "Failed to add test user: The user account already exists.");
+    for (std::time_t t = now; t < now + 5; ++t) EXPECT_TRUE(FindUser(TestUserNameAt(t)));
 }
 
 TEST_F(ConnectionTest, ARefusedAddGivesTheReason) {

@@ -294,8 +294,9 @@ TEST_F(DataLoadTest, APasswordFileThatCannotBeCreatedEndsTheRunAfterTheGroups) {
     const auto users = data.WriteFile("users.txt", kUsers);
     EXPECT_EQ(Run(groups, users, "", kActionAddIgnoreExisting, kPasswordRandom),
               RunResult::Stopped);
-    EXPECT_EQ(gsLastError, "Cannot replace the password file '" +
-                               programFolder.PathOf("UserPass.txt") + "': Is a directory");
+    EXPECT_EQ(gsLastError, "The password file '" + programFolder.PathOf("UserPass.txt") +
+                               "' is a folder, not a regular file. Remove it or move it away, "
+                               "then start again.");
     EXPECT_TRUE(GlobalGroupExists("Sales Staff")) << "what was applied stays applied";
     EXPECT_FALSE(FindUser("jsmith"));
 }
