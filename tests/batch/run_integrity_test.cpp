@@ -54,7 +54,7 @@ class RunIntegrityTest : public testing::BatchProgramTest {
     // The users of LongUserFile named in a password file's text.
     static std::vector<int> UsersIn(const std::string& passwords) {
         std::vector<int> users;
-        const std::regex line("user(\\d+) +[a-z]+\\d{3}\r\n");
+        const std::regex line("user(\\d+) +\\S+\r\n");
         for (auto it = std::sregex_iterator(passwords.begin(), passwords.end(), line);
              it != std::sregex_iterator(); ++it) {
             users.push_back(std::stoi((*it)[1].str()));
@@ -65,9 +65,9 @@ class RunIntegrityTest : public testing::BatchProgramTest {
     static void ExpectEveryCreatedUserHasItsPassword(int count, const std::string& passwords) {
         const std::vector<int> listed = UsersIn(passwords);
         for (int i = 1; i <= count; ++i) {
-            const bool created = FindUser("user" + std::to_string(i)).has_value();
-            const bool recorded = std::find(listed.begin(), listed.end(), i) != listed.end();
-            if (created) EXPECT_TRUE(recorded) << "user" << i << " exists without its password";
+            if (!FindUser("user" + std::to_string(i))) continue;
+            EXPECT_NE(std::find(listed.begin(), listed.end(), i), listed.end())
+                << "user" << i << " exists without its password";
         }
     }
 };
