@@ -340,9 +340,8 @@ TEST_F(FlakyTargetTest, ShortOfResourcesFourTimesTheLineIsRejected) {
 }
 
 TEST_F(FlakyTargetTest, ATargetThatStopsAnsweringRejectsEachItemAndTheRunEnds) {
-    // The test user's five calls (look up, look up and add, look up and delete) answer; then
-    // nothing does.
-    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "*:53:after=5:count=-1");
+    // The test user's three calls (add, look up and delete) answer; then nothing does.
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "*:53:after=3:count=-1");
     const auto groups = data.WriteFile("groups.txt", kGroups);
     EXPECT_EQ(Run(groups, "", "", kActionAddIgnoreExisting), RunResult::Rejected);
     EXPECT_EQ(MaskedLog(gsLogFile),
