@@ -58,6 +58,17 @@ std::string KeptPasswordFileName(const std::string& path, time_t lastChange, int
     return (file.parent_path() / (name + file.extension().string())).string();
 }
 
+// Gives the file at `from` the name `to` unless that name is taken; false with errno set when
+// it cannot. File systems without an atomic no-replace rename get a new link and an unlink,
+// which fail the same way on a taken name.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL) return false;
+    return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
 // Moves an earlier password file out of the way under a name with its date and time, readable
 // only by its owner, so that no run ever destroys the passwords of accounts it created.
 void KeepEarlierPasswordFile(const std::string& path) {
@@ -69,9 +80,7 @@ void KeepEarlierPasswordFile(const std::string& path) {
     }
     for (int attempt = 1;; ++attempt) {
         const std::string kept = KeptPasswordFileName(path, status.st_mtime, attempt);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
-            return;
-        }
+        if (MoveWithoutReplacing(path, kept)) return;
         if (errno != EEXIST) {
             throw SystemError(
                 "Cannot keep the earlier password file '" + path + "' as '" + kept + "'", errno);
