@@ -1,6 +1,7 @@
 #include "program/run/connection_test.h"
 
 #include <exception>
+#include <initializer_list>
 
 #include "platform/system/deferred_signals.h"
 #include "program/accounts/account_records.h"
