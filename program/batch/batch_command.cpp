@@ -1,8 +1,13 @@
 #include "program/batch/batch_command.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +21,7 @@
 #include "program/run/connection_test.h"
 #include "program/run/ok_command.h"
 #include "program/run/run_driver.h"
+#include "program/run/run_lock.h"
 #include "program/run/run_state.h"
 
 namespace orvenda::batch {
@@ -42,7 +48,6 @@ int MissingDataFiles() {
 
 // The OK command, with Ctrl-C as the Cancel button.
 int LoadCommand(const RunSettings& settings) {
-    const InterruptHandler interrupts;
     const std::optional<RunResult> result = OkCommand(settings);
     if (!result) return MissingDataFiles();
     return *result == RunResult::Stopped ? kExitFailure : static_cast<int>(*result);
@@ -56,6 +61,8 @@ int CheckCommand(const RunSettings& settings) {
                                   MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
         return MissingDataFiles();
     }
+    const std::unique_ptr<RunLock> lock = LockForCommand();
+    if (!lock) return kExitFailure;
     ItemCounts items{};
     if (CheckDataFiles(fileNames, settings.action, items) != RunResult::Completed) {
         WriteText(STDOUT_FILENO, CompletionText(RunResult::Stopped, gsLastError) + "\n");
@@ -85,6 +92,7 @@ int RunCommand(const BatchOptions& options) {
         return kExitSuccess;
     }
     TerminalWindow window(options.target, options.confirmLoad);
+    const InterruptHandler interrupts;
     switch (options.command) {
         case Command::Test:
             return TestCommand() ? kExitSuccess : kExitFailure;
@@ -95,9 +103,42 @@ int RunCommand(const BatchOptions& options) {
     }
 }
 
+// Standard input and standard error that the process was started without are /dev/null,
+// so that no file the run opens takes their place and receives what is meant for them.
+// Standard output is where the outcome goes: without it the run does not start. Returns
+// whether standard output is open.
+bool SettleStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int devNull = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+            if (devNull >= 0 && devNull != fd) {
+                dup2(devNull, fd);
+                close(devNull);
+            }
+        }
+    }
+    return fcntl(STDOUT_FILENO, F_GETFD) >= 0 || errno != EBADF;
+}
+
+// A run whose outcome could not be written ends with its own status, whatever the run did;
+// the run log holds the outcome.
+int CheckedStatus(int status) {
+    const int error = StandardOutputError();
+    if (error == 0) return status;
+    WriteText(STDERR_FILENO, std::string("orvenda: cannot write to standard output: ") +
+                                 std::strerror(error) + "; the run log holds the outcome\n");
+    return kExitOutput;
+}
+
 }  // namespace
 
 int RunBatch(int argc, char** argv) {
+    // A reader that went away (| head) is a failed write, reported, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!SettleStandardStreams()) {
+        WriteText(STDERR_FILENO, "orvenda: standard output is closed; nothing was done\n");
+        return kExitOutput;
+    }
     try {
         const auto parsed = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc),
                                               platform::system::ComputerName());
@@ -106,7 +147,7 @@ int RunBatch(int argc, char** argv) {
                       error->message + "\nTry 'orvenda --help' for more information.\n");
             return kExitUsage;
         }
-        return RunCommand(std::get<BatchOptions>(parsed));
+        return CheckedStatus(RunCommand(std::get<BatchOptions>(parsed)));
     } catch (const std::exception& error) {
         WriteText(STDERR_FILENO, std::string("orvenda: ") + error.what() + "\n");
         return kExitFailure;

@@ -9,22 +9,32 @@
 namespace orvenda::batch {
 namespace {
 
+constexpr int kNotedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 volatile std::sig_atomic_t gInterrupted = 0;
+volatile std::sig_atomic_t gTerminationSignal = 0;
 
-void NoteInterrupt(int /*signal*/) { gInterrupted = 1; }
-
-// Holds SIGINT back for its lifetime; `unblocked()` is the mask that lets it through again.
-class SigintBlock {
-  public:
-    SigintBlock() {
-        sigset_t sigint;
-        sigemptyset(&sigint);
-        sigaddset(&sigint, SIGINT);
-        pthread_sigmask(SIG_BLOCK, &sigint, &previous_);
+void NoteSignal(int signal) {
+    if (signal == SIGINT) {
+        gInterrupted = 1;
+    } else {
+        gTerminationSignal = signal;
     }
-    ~SigintBlock() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SigintBlock(const SigintBlock&) = delete;
-    SigintBlock& operator=(const SigintBlock&) = delete;
+}
+
+// Holds the noted signals back for its lifetime; `unblocked()` is the mask that lets them
+// through again.
+class SignalBlock {
+  public:
+    SignalBlock() {
+        sigset_t noted;
+        sigemptyset(&noted);
+        for (const int signal : kNotedSignals) sigaddset(&noted, signal);
+        pthread_sigmask(SIG_BLOCK, &noted, &previous_);
+    }
+    ~SignalBlock() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalBlock(const SignalBlock&) = delete;
+    SignalBlock& operator=(const SignalBlock&) = delete;
 
     const sigset_t& unblocked() const { return previous_; }
 
@@ -35,27 +45,34 @@ class SigintBlock {
 }  // namespace
 
 InterruptHandler::InterruptHandler() {
-    struct sigaction current {};
-    if (sigaction(SIGINT, nullptr, &current) != 0) {
-        throw std::system_error(errno, std::generic_category(), "cannot read the Ctrl-C handling");
-    }
-    if (current.sa_handler == SIG_IGN) return;
-
-    struct sigaction action {};
-    action.sa_handler = NoteInterrupt;
-    sigemptyset(&action.sa_mask);
-    // Restarting keeps a Ctrl-C from failing the engine's reads and writes half-way; the wait
-    // for an answer uses ppoll, which a signal interrupts whatever the flags.
-    action.sa_flags = SA_RESTART;
     gInterrupted = 0;
-    if (sigaction(SIGINT, &action, &previous_) != 0) {
-        throw std::system_error(errno, std::generic_category(), "cannot handle Ctrl-C");
+    gTerminationSignal = 0;
+    for (const int signal : kNotedSignals) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) != 0) {
+            throw std::system_error(errno, std::generic_category(), "cannot read signal handling");
+        }
+        if (current.sa_handler == SIG_IGN) continue;
+
+        struct sigaction action {};
+        action.sa_handler = NoteSignal;
+        sigemptyset(&action.sa_mask);
+        // Restarting keeps a signal from failing the engine's reads and writes half-way; the
+        // wait for an answer uses ppoll, which a signal interrupts whatever the flags.
+        action.sa_flags = SA_RESTART;
+        Installed& installed = installed_[installedCount_];
+        if (sigaction(signal, &action, &installed.previous) != 0) {
+            throw std::system_error(errno, std::generic_category(), "cannot handle signals");
+        }
+        installed.signal = signal;
+        ++installedCount_;
     }
-    installed_ = true;
 }
 
 InterruptHandler::~InterruptHandler() {
-    if (installed_) sigaction(SIGINT, &previous_, nullptr);
+    for (int i = 0; i < installedCount_; ++i) {
+        sigaction(installed_[i].signal, &installed_[i].previous, nullptr);
+    }
 }
 
 bool TakeInterrupt() {
@@ -64,13 +81,15 @@ bool TakeInterrupt() {
     return true;
 }
 
+int TerminationSignal() { return gTerminationSignal; }
+
 InputWait WaitForInputOrInterrupt(int fd) {
-    // With SIGINT held back between the check and the wait, none can slip in unnoticed: ppoll
-    // lets it through only while it waits.
-    const SigintBlock block;
+    // With the signals held back between the check and the wait, none can slip in unnoticed:
+    // ppoll lets them through only while it waits.
+    const SignalBlock block;
     pollfd input{fd, POLLIN, 0};
     while (true) {
-        if (TakeInterrupt()) return InputWait::Interrupted;
+        if (TakeInterrupt() || TerminationSignal() != 0) return InputWait::Interrupted;
         const int ready = ppoll(&input, 1, nullptr, &block.unblocked());
         if (ready > 0 || (ready < 0 && errno != EINTR)) return InputWait::Ready;
     }

@@ -1,15 +1,18 @@
 #pragma once
 
-// Ctrl-C in a batch run stands for the window's Cancel button. The signal handler only notes
-// the signal; the terminal window acts on it where the window would process its events, and
-// a question that waits for an answer notices it at once.
+// Ctrl-C in a batch run stands for the window's Cancel button; SIGTERM and SIGHUP (a shutdown,
+// a closed session) for Cancel answered Yes at once. The signal handler only notes the signal;
+// the terminal window acts on it where the window would process its events, and a question
+// that waits for an answer notices it at once. So a signal never ends the process between two
+// steps that belong together, such as adding the test user and deleting it again.
 
 #include <signal.h>
 
 namespace orvenda::batch {
 
-// Notes every SIGINT while it lives, then restores the handling it found. A SIGINT that the
-// process was started to ignore (a background job) stays ignored.
+// Notes every SIGINT, SIGTERM and SIGHUP while it lives, then restores the handling it found.
+// A signal that the process was started to ignore (SIGINT in a background job, SIGHUP under
+// nohup) stays ignored.
 class InterruptHandler {
   public:
     InterruptHandler();
@@ -18,17 +21,24 @@ class InterruptHandler {
     InterruptHandler& operator=(const InterruptHandler&) = delete;
 
   private:
-    struct sigaction previous_ {};
-    bool installed_ = false;
+    struct Installed {
+        int signal;
+        struct sigaction previous;
+    };
+    Installed installed_[3]{};
+    int installedCount_ = 0;
 };
 
 // Whether a SIGINT arrived since the last call.
 bool TakeInterrupt();
 
+// The SIGTERM or SIGHUP that asked the process to stop, or 0. It stays noted for good.
+int TerminationSignal();
+
 enum class InputWait { Ready, Interrupted };
 
-// Waits until `fd` can be read (input, its end or an error) or a SIGINT arrives. A SIGINT that
-// arrived before and was not taken yet counts as well.
+// Waits until `fd` can be read (input, its end or an error) or one of the signals arrives. A
+// signal that arrived before (a SIGINT not taken yet, any termination signal) counts as well.
 InputWait WaitForInputOrInterrupt(int fd);
 
 }  // namespace orvenda::batch

@@ -8,6 +8,8 @@
 namespace orvenda::batch {
 namespace {
 
+int gStandardOutputError = 0;
+
 std::string WithLineFeeds(std::string_view text) {
     std::string result;
     result.reserve(text.size());
@@ -26,9 +28,16 @@ void WriteText(int fd, std::string_view text) {
     while (!rest.empty()) {
         const ssize_t written = write(fd, rest.data(), rest.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
+        if (written <= 0) {
+            if (fd == STDOUT_FILENO && gStandardOutputError == 0) {
+                gStandardOutputError = written < 0 ? errno : EIO;
+            }
+            return;
+        }
         rest.remove_prefix(static_cast<std::size_t>(written));
     }
 }
+
+int StandardOutputError() { return gStandardOutputError; }
 
 }  // namespace orvenda::batch

@@ -3,6 +3,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "program/batch/interrupt.h"
@@ -40,12 +42,15 @@ std::string_view NameOf(MessageAnswer answer) {
     return "No";
 }
 
-// An operator who presses Ctrl-C at a question, or who has no terminal to answer on, wants
-// the run to stop: Cancel to the question whether to start the load, Yes to the question
-// whether to cancel it.
+// An operator who presses Ctrl-C at a question, a process asked to end (SIGTERM, SIGHUP), or
+// an operator who has no terminal to answer on, wants the run to stop: Cancel to the question
+// whether to start the load, Yes to the question whether to cancel it.
 MessageAnswer StoppingAnswer(MessageButtons buttons) {
     return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Cancel;
 }
+
+// "SIGTERM": the signal that answered a question.
+std::string SignalName(int signal) { return std::string("SIG") + sigabbrev_np(signal); }
 
 // Closing a box without a button.
 MessageAnswer ClosingAnswer(MessageButtons buttons) {
@@ -90,11 +95,13 @@ void TerminalWindow::FinishProgress(FileKind /*kind*/) {
 void TerminalWindow::Repaint() {}
 
 void TerminalWindow::ProcessPendingEvents() {
-    if (TakeInterrupt()) RequestCancel();
+    if (TakeInterrupt() || TerminationSignal() != 0) RequestCancel();
 }
 
 // A terminal has no cursor to change.
 void TerminalWindow::SetWaitCursor(bool /*waiting*/) {}
+
+bool TerminalWindow::StopRequested() { return TakeInterrupt() || TerminationSignal() != 0; }
 
 TargetSettings TerminalWindow::ReadTargetSettings() { return target_; }
 
@@ -106,6 +113,9 @@ MessageAnswer TerminalWindow::ShowMessage(const MessageBoxRequest& request) {
     if (!question) return MessageAnswer::Ok;
 
     WriteText(STDERR_FILENO, AnswerPrompt(request));
+    if (const int signal = TerminationSignal()) {
+        return Announce(StoppingAnswer(request.buttons), SignalName(signal));
+    }
     if (request.buttons == MessageButtons::OkCancel && confirmLoad_) {
         return Announce(MessageAnswer::Ok, "--yes");
     }
@@ -136,6 +146,10 @@ MessageAnswer TerminalWindow::AskOnTerminal(const MessageBoxRequest& request) {
     while (true) {
         switch (ReadAnswerLine(STDIN_FILENO, line)) {
             case LineRead::Interrupted:
+                if (const int signal = TerminationSignal()) {
+                    WriteText(STDERR_FILENO, "\n");
+                    return Announce(StoppingAnswer(request.buttons), SignalName(signal));
+                }
                 WriteText(STDERR_FILENO, " ");  // after the ^C the terminal echoes
                 return Announce(StoppingAnswer(request.buttons), "Ctrl-C");
             case LineRead::EndOfInput:

@@ -31,6 +31,7 @@ class TerminalWindow final : public RunWindow {
     void Repaint() override;
     void ProcessPendingEvents() override;
     void SetWaitCursor(bool waiting) override;
+    bool StopRequested() override;
     TargetSettings ReadTargetSettings() override;
     MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
     void ShowCompletion(const std::string& text) override;

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <random>
 
 #include "platform/system/program_folder.h"
 #include "platform/system/text_conversion.h"
 #include "platform/system/unicode_text.h"
+#include "program/run/program_file.h"
 #include "program/run/run_error.h"
 #include "program/run/run_state.h"
 #include "program/run/two_column_line.h"
@@ -39,41 +43,71 @@ std::string LowerCasePrefix(const std::string& name) {
     return sys::Utf8ToNarrow(prefix, codePage);
 }
 
-// A fresh file rather than a truncated one, so that no earlier owner, mode or link survives.
-int CreatePrivateFile(const std::string& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        throw SystemError("Cannot replace the password file '" + path + "'", errno);
+constexpr std::string_view kWhat = "password file";
+
+// "UserPass-2026-12-16-182200.txt" for the password file last changed then, or with "-2",
+// "-3" ... after the time when that name is taken.
+std::string KeptPasswordFileName(const std::string& path, time_t lastChange, int attempt) {
+    std::tm local{};
+    localtime_r(&lastChange, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    const std::filesystem::path file(path);
+    std::string name = file.stem().string() + "-" + stamp;
+    if (attempt > 1) name += "-" + std::to_string(attempt);
+    return (file.parent_path() / (name + file.extension().string())).string();
+}
+
+// Gives the file at `from` the name `to` unless that name is taken; false with errno set when
+// it cannot. File systems without an atomic no-replace rename get a new link and an unlink,
+// which fail the same way on a taken name.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) throw SystemError("Cannot create the password file '" + path + "'", errno);
-    return fd;
+    if (errno != EINVAL) return false;
+    return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
+// Moves an earlier password file out of the way under a name with its date and time, readable
+// only by its owner, so that no run ever destroys the passwords of accounts it created.
+void KeepEarlierPasswordFile(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT) return;
+    const FileDescriptor earlier = OpenRegularFile(path, O_RDONLY, 0, kWhat);
+    if (::fstat(earlier.get(), &status) != 0 || ::fchmod(earlier.get(), 0600) != 0) {
+        throw SystemError("Cannot protect the earlier password file '" + path + "'", errno);
+    }
+    for (int attempt = 1;; ++attempt) {
+        const std::string kept = KeptPasswordFileName(path, status.st_mtime, attempt);
+        if (MoveWithoutReplacing(path, kept)) return;
+        if (errno != EEXIST) {
+            throw SystemError(
+                "Cannot keep the earlier password file '" + path + "' as '" + kept + "'", errno);
+        }
+    }
+}
+
+FileDescriptor ReplacePasswordFile(const std::string& path) {
+    KeepEarlierPasswordFile(path);
+    return CreateFreshFile(path, 0600, kWhat);
 }
 
 }  // namespace
 
 PasswordFile::PasswordFile()
     : path_(platform::system::ProgramFolder() + "/" + kPasswordFileName),
-      fd_(CreatePrivateFile(path_)) {
-    // The process umask may have narrowed the mode; it must be exactly owner read and write.
-    if (::fchmod(fd_.get(), 0600) != 0) {
-        throw SystemError("Cannot protect the password file '" + path_ + "'", errno);
-    }
-    WriteLine("User", "Password");
-    WriteLine("----", "--------");
+      fd_(ReplacePasswordFile(path_)) {
+    WriteAll(fd_, TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------"), path_,
+             kWhat);
+    SyncToDisk(fd_, path_, kWhat);
+    SyncFolderOf(path_, kWhat);
 }
 
 void PasswordFile::WriteLine(std::string_view first, std::string_view second) {
-    const std::string line = TwoColumnLine(first, second);
-    std::size_t written = 0;
-    while (written < line.size()) {
-        const ssize_t count = ::write(fd_.get(), line.data() + written, line.size() - written);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            throw SystemError("Cannot write the password file '" + path_ + "'",
-                              count < 0 ? errno : EIO);
-        }
-        written += static_cast<std::size_t>(count);
-    }
+    WriteAll(fd_, TwoColumnLine(first, second), path_, kWhat);
+    // On disk before the account it belongs to can exist.
+    SyncToDisk(fd_, path_, kWhat);
 }
 
 std::string MakePassword(const std::string& userName, PasswordFile* file) {

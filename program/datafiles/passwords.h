@@ -11,9 +11,9 @@ namespace orvenda {
 
 inline constexpr const char* kPasswordFileName = "UserPass.txt";
 
-// "UserPass.txt" beside the program, created afresh (replacing an earlier one) so that only the
-// account running the program can read or write it. Each line is written at once, so lines
-// written before a failure stay in the file.
+// "UserPass.txt" beside the program, created afresh so that only the account running the
+// program can read or write it. An earlier one is kept beside it under a name with its date and
+// time. Each line is written and saved to disk at once, before the account it names is added.
 class PasswordFile {
   public:
     // Creates the file with its two heading lines; raises a RunError with the system's reason

@@ -1,11 +1,16 @@
 #include "program/run/connection_test.h"
 
 #include <exception>
+#include <initializer_list>
 
+#include "platform/system/deferred_signals.h"
 #include "program/accounts/account_records.h"
 #include "program/accounts/halvern_binding.h"
+#include "program/accounts/net_error_text.h"
+#include "program/accounts/operation_failure.h"
 #include "program/accounts/user_operations.h"
 #include "program/run/local_time.h"
+#include "program/run/run_lock.h"
 #include "program/run/run_state.h"
 #include "program/run/run_window.h"
 #include "program/run/target_server.h"
@@ -13,27 +18,41 @@
 namespace orvenda {
 namespace {
 
+constexpr int32_t kLogonScript = 0x0001;            // UF_SCRIPT, which every account carries
+constexpr int32_t kPasswordNeverExpires = 0x10000;  // UF_DONT_EXPIRE_PASSWD
+constexpr int32_t kNeverExpires = -1;               // TIMEQ_FOREVER
+
 // "Test" and the time of day as hhmmss: always ten characters.
 std::string TestUserName() { return FormatLocalTime("Test%H%M%S"); }
 
-bool UserExists(const std::string& name) {
-    UserRecord record;
-    InitUserRecord(record);
-    return halvern::GetUserInfo(gsServer, name, record) == 0;
+// A plain add, the library's own: it fails with "already exists" for an account of that name,
+// however recent, instead of reading it first and taking it for ours.
+bool CreateTestUser(const std::string& name) {
+    UserRecord user;
+    user.name = name;
+    user.comment = "Test - please delete";
+    for (auto field :
+         {&UserRecord::full_name, &UserRecord::password, &UserRecord::home_dir,
+          &UserRecord::home_dir_drive, &UserRecord::script_path, &UserRecord::profile}) {
+        user.*field = "";
+    }
+    user.acct_expires = kNeverExpires;
+    user.flags = kLogonScript | kPasswordNeverExpires;
+    const int32_t status = halvern::CreateUser(gsServer, user);
+    if (status == halvern::kSuccess) return true;
+    gsLastError = NetErrorText(status);
+    LoggedFailure(status, "Failed to create user '" + name + "' in the target SAM database: ");
+    return false;
 }
 
 }  // namespace
 
 int32_t TestTarget(std::string& message) {
     const std::string name = TestUserName();
-    // Adding with "ignore existing" would report success for an account that is not ours, and
-    // the delete would then remove it.
-    if (UserExists(name)) {
-        message = "Failed to add test user: an account named '" + name +
-                  "' already exists and was left as it was. Try the test again.";
-        return -1;
-    }
-    if (AddUser(gsServer, name, "Test - please delete", "", "", false, "", "", "", "", true)) {
+    // A signal must not end the process between the add and the delete.
+    const platform::system::DeferredSignals deferred;
+    // The delete below only ever removes the account this test created.
+    if (!CreateTestUser(name)) {
         message = "Failed to add test user: " + gsLastError;
         return -1;
     }
@@ -51,6 +70,7 @@ bool TestCommand() {
     std::string message;
     bool passed = false;
     try {
+        const RunLock lock;
         if (SetServer()) {
             message = "Unable to establish the PDC name: " + gsLastError;
         } else {

@@ -3,6 +3,7 @@
 #include "program/datafiles/data_format.h"
 #include "program/run/run_driver.h"
 #include "program/run/run_error.h"
+#include "program/run/run_lock.h"
 #include "program/run/run_log.h"
 #include "program/run/run_window.h"
 
@@ -38,6 +39,10 @@ std::optional<RunResult> OkCommand(const RunSettings& settings) {
                             MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
         return std::nullopt;
     }
+
+    // Held until the outcome is logged, so that no other run replaces the log before that.
+    const std::unique_ptr<RunLock> lock = LockForCommand();
+    if (!lock) return RunResult::Stopped;
 
     window.ScreenRun();
     const RunResult result = RunDataLoad(groupFile, userFile, relationshipFile, settings.action,

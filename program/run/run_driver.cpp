@@ -32,13 +32,16 @@ void WriteActionLine(int32_t action) {
 int64_t PreprocessAllFiles(const DataFileNames& fileNames, ItemCounts& items) {
     bool formatErrors = false;
     int64_t itemSum = 0;
+    RunWindow& window = MainWindow();
     for (const FileKind kind : kAllFileKinds) {
         const auto index = static_cast<std::size_t>(kind) - 1;
         formatErrors |= PreprocessFile(kind, fileNames[index], LinesOfKind(kind), items[index]) !=
                         PreprocessResult::Clean;
         itemSum += items[index];
+        if (window.StopRequested())
+            throw RunError("Pre-processing cancelled. Data load cancelled.");
     }
-    MainWindow().SetWaitCursor(false);
+    window.SetWaitCursor(false);
     if (formatErrors) throw RunError("Errors encountered during pre-processing.");
     if (itemSum == 0) throw RunError("There is nothing to process in the file(s) specified.");
     return itemSum;

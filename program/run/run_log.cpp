@@ -1,13 +1,12 @@
 #include "program/run/run_log.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+
 #include <string>
 
 #include "platform/system/program_folder.h"
 #include "program/run/local_time.h"
-#include "program/run/run_error.h"
+#include "program/run/program_file.h"
 #include "program/run/run_state.h"
 #include "program/run/two_column_line.h"
 
@@ -15,24 +14,9 @@ namespace orvenda {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Writes `content` to the log with one open and close; `mode` is "wb" or "ab".
-void WriteToLogFile(const char* mode, const std::string& content) {
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(gsLogFile.c_str(), mode));
-    if (!file) throw SystemError("Cannot open the run log '" + gsLogFile + "'", errno);
-    const bool written =
-        std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
-    const int writeError = errno;
-    if (std::fclose(file.release()) != 0 || !written) {
-        throw SystemError("Cannot write the run log '" + gsLogFile + "'",
-                          written ? errno : writeError);
-    }
-}
+constexpr std::string_view kWhat = "run log";
+// Anyone may read the log; only the operator who runs the program writes it.
+constexpr mode_t kLogMode = 0644;
 
 }  // namespace
 
@@ -42,12 +26,15 @@ void OpenLog() {
     std::string header = rule + "mordanix Orvenda Log : " + FormatLocalTime("%d-%B-%Y") + rule;
     header += kLineEnd;
     header += kLineEnd;
-    WriteToLogFile("wb", header);
+    WriteAll(CreateFreshFile(gsLogFile, kLogMode, kWhat), header, gsLogFile, kWhat);
 }
 
 void WriteLog(std::string_view text, std::optional<std::string_view> firstColumn) {
     if (gsLogFile.empty()) return;
-    WriteToLogFile("ab", TwoColumnLine(firstColumn ? *firstColumn : FormatLocalTime("%X"), text));
+    const FileDescriptor file =
+        OpenRegularFile(gsLogFile, O_WRONLY | O_APPEND | O_CREAT, kLogMode, kWhat);
+    WriteAll(file, TwoColumnLine(firstColumn ? *firstColumn : FormatLocalTime("%X"), text),
+             gsLogFile, kWhat);
 }
 
 }  // namespace orvenda

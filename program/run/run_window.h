@@ -56,6 +56,10 @@ class RunWindow {
 
     virtual void SetWaitCursor(bool waiting) = 0;
 
+    // Whether the operator asked to stop where no events are processed (between the files of
+    // pre-processing). A window cannot be asked then; a terminal can, with a signal.
+    virtual bool StopRequested() { return false; }
+
     virtual TargetSettings ReadTargetSettings() = 0;
 
     // A modal box owned by the window; closing it without a button counts as Cancel or No.

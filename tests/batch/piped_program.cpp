@@ -35,29 +35,48 @@ class SpawnActions {
     posix_spawn_file_actions_t actions_;
 };
 
-// Starts the program with its output going to `out` and `err`.
+// Starts the program with its standard error going to `err` and its standard output as
+// `output` says, to `out` when captured.
 pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
-            OutputStream& out, OutputStream& err) {
+            StandardOutput output, OutputStream& out, OutputStream& err) {
     Pipe outPipe = MakePipe();
     Pipe errPipe = MakePipe();
     SpawnActions actions;
     posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(actions.get(), outPipe.write.get(), STDOUT_FILENO);
+    switch (output) {
+        case StandardOutput::Captured:
+        case StandardOutput::BrokenPipe:
+            posix_spawn_file_actions_adddup2(actions.get(), outPipe.write.get(), STDOUT_FILENO);
+            break;
+        case StandardOutput::Closed:
+            posix_spawn_file_actions_addclose(actions.get(), STDOUT_FILENO);
+            break;
+        case StandardOutput::Full:
+            posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/full", O_WRONLY,
+                                             0);
+            break;
+    }
     posix_spawn_file_actions_adddup2(actions.get(), errPipe.write.get(), STDERR_FILENO);
     const std::vector<char*> argv = ArgumentVector(program, arguments);
     pid_t pid = -1;
     if (posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ) != 0) {
         throw std::runtime_error("cannot start " + program);
     }
-    out.fd = std::move(outPipe.read);
+    // Only a captured output has a reader; the child holds the only other end.
+    if (output == StandardOutput::Captured) {
+        out.fd = std::move(outPipe.read);
+    } else {
+        out.open = false;
+    }
     err.fd = std::move(errPipe.read);
     return pid;
 }
 
 }  // namespace
 
-PipedProgram::PipedProgram(const std::string& program, const std::vector<std::string>& arguments)
-    : child_(Spawn(program, arguments, out_, err_)) {}
+PipedProgram::PipedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                           StandardOutput output)
+    : child_(Spawn(program, arguments, output, out_, err_)) {}
 
 bool PipedProgram::WaitForError(std::string_view text) {
     return ReadUntil({&out_, &err_}, [&] { return err_.text.find(text) != std::string::npos; });
@@ -68,8 +87,9 @@ int PipedProgram::Finish() {
     return child_.Wait();
 }
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    PipedProgram run(program, arguments);
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         StandardOutput output) {
+    PipedProgram run(program, arguments, output);
     const int status = run.Finish();
     return {status, run.out(), run.err()};
 }

@@ -11,9 +11,19 @@
 
 namespace orvenda::testing {
 
+// Where the program's standard output goes: a pipe the test reads, or one of the ways a
+// script's output can fail it.
+enum class StandardOutput {
+    Captured,
+    Closed,      // started with no standard output at all (>&-)
+    Full,        // /dev/full
+    BrokenPipe,  // a pipe whose reader has gone (| head -c1, after head ended)
+};
+
 class PipedProgram {
   public:
-    PipedProgram(const std::string& program, const std::vector<std::string>& arguments);
+    PipedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                 StandardOutput output = StandardOutput::Captured);
 
     // Reads until standard error holds `text`; false when it never does.
     bool WaitForError(std::string_view text);
@@ -36,6 +46,7 @@ struct ProgramResult {
     std::string err;
 };
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         StandardOutput output = StandardOutput::Captured);
 
 }  // namespace orvenda::testing

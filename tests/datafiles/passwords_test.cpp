@@ -4,19 +4,27 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <set>
+#include <vector>
 
 #include "program/run/run_state.h"
+#include "tests/support/impostor_file.h"
 #include "tests/support/log_file.h"
+#include "tests/support/row_name.h"
 #include "tests/support/run_error_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvenda {
 namespace {
 
+using testing::ImpostorFile;
+using testing::ImpostorFiles;
 using testing::ReadFileBytes;
+using testing::RowName;
 using testing::RunErrorText;
+using testing::TempFolder;
 using testing::TempProgramFolder;
 
 constexpr const char* kHeading = "User          Password\r\n----          --------\r\n";
@@ -79,26 +87,75 @@ TEST_F(PasswordsTest, LongNamesKeepASpaceBeforeThePassword) {
                                            std::string(10, ' ') + "pw\r\n");
 }
 
-TEST_F(PasswordsTest, ReplacesAnEarlierFileAndOnlyItsOwnerMayReadIt) {
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST_F(PasswordsTest, KeepsAnEarlierFileUnderItsDateAndOnlyItsOwnerMayReadEither) {
     folder.WriteFile("UserPass.txt", "old secrets\r\n");
     std::filesystem::permissions(filePath, std::filesystem::perms(0644));
+    const auto lastChange = std::filesystem::last_write_time(filePath);
     const mode_t previousMask = ::umask(0);
     {
         PasswordFile file;
         EXPECT_EQ(file.path(), filePath);
     }
     ::umask(previousMask);
-    struct stat info {};
-    ASSERT_EQ(::stat(filePath.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(ModeOf(filePath), 0600u);
     EXPECT_EQ(ReadFileBytes(filePath), kHeading);
+
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name != "UserPass.txt") kept.push_back(name);
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(std::regex_match(kept[0], std::regex("UserPass-\\d{4}-\\d\\d-\\d\\d-\\d{6}\\.txt")))
+        << kept[0];
+    const std::string keptPath = folder.PathOf(kept[0]);
+    EXPECT_EQ(ReadFileBytes(keptPath), "old secrets\r\n");
+    EXPECT_EQ(ModeOf(keptPath), 0600u);
+    EXPECT_EQ(std::filesystem::last_write_time(keptPath), lastChange);
 }
 
-TEST_F(PasswordsTest, AFileThatCannotBeCreatedRaisesTheSystemReason) {
-    std::filesystem::create_directory(filePath);
-    EXPECT_EQ(RunErrorText([] { PasswordFile file; }),
-              "Cannot replace the password file '" + filePath + "': Is a directory");
+TEST_F(PasswordsTest, EveryEarlierFileIsKeptEvenWithinOneSecond) {
+    for (int run = 1; run <= 3; ++run) {
+        PasswordFile file;
+        file.WriteLine("run" + std::to_string(run), "pw");
+    }
+    int files = 0;
+    std::set<std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        ++files;
+        contents.insert(ReadFileBytes(entry.path().string()));
+    }
+    EXPECT_EQ(files, 3);
+    EXPECT_EQ(contents.size(), 3u) << "a run's passwords were overwritten";
 }
+
+class PasswordFileImpostorTest : public PasswordsTest,
+                                 public ::testing::WithParamInterface<ImpostorFile> {
+  protected:
+    TempFolder elsewhere;
+    std::string victim = elsewhere.WriteFile("precious.txt", "keep me\n");
+};
+
+TEST_P(PasswordFileImpostorTest, IsRefusedAndLeftAsItWas) {
+    GetParam().make(filePath, victim);
+    const mode_t before = ModeOf(filePath);
+    EXPECT_EQ(RunErrorText([] { PasswordFile file; }),
+              "The password file '" + filePath + "' is " + GetParam().kind +
+                  ", not a regular file. Remove it or move it away, then start again.");
+    EXPECT_EQ(ModeOf(filePath), before);
+    EXPECT_EQ(ReadFileBytes(victim), "keep me\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, PasswordFileImpostorTest, ::testing::ValuesIn(ImpostorFiles()),
+                         RowName());
 
 }  // namespace
 }  // namespace orvenda

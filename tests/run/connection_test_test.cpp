@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/user_operations.h"
@@ -30,6 +32,18 @@ std::string TestUserNameAt(std::time_t when) {
 class ConnectionTest : public RunTest {
   protected:
     ConnectionTest() { gsServer = server; }
+
+    // Someone else's accounts with every name the test user can take from now until a few
+    // seconds after this returns, however long making them takes.
+    std::vector<std::string> OccupyTestUserNames() const {
+        std::vector<std::string> names;
+        for (std::time_t next = std::time(nullptr); next < std::time(nullptr) + 3; ++next) {
+            names.push_back(TestUserNameAt(next));
+            EXPECT_FALSE(AddUser(server, names.back(), "Someone else's", "", "", false, "", "", "",
+                                 "", false));
+        }
+        return names;
+    }
 };
 
 TEST_F(ConnectionTest, AddsAndRemovesATestUser) {
@@ -40,20 +54,26 @@ TEST_F(ConnectionTest, AddsAndRemovesATestUser) {
 }
 
 TEST_F(ConnectionTest, NeverTouchesAnAccountItDidNotCreate) {
-    // Accounts with every name the test can pick in the next seconds.
-    const std::time_t now = std::time(nullptr);
-    for (std::time_t t = now; t < now + 5; ++t) {
-        ASSERT_FALSE(AddUser(server, TestUserNameAt(t), "Someone else's", "", "", false, "", "", "",
-                             "", false));
-    }
+    const std::vector<std::string> names = OccupyTestUserNames();
     std::string message;
     EXPECT_EQ(TestTarget(message), -1);
-    const std::string name = message.substr(message.find('\'') + 1, 10);
-    EXPECT_EQ(message, "Failed to add test user: an account named '" + name +
-                           "' already exists and was left as it was. Try the test again.");
-    const auto user = FindUser(name);
-    ASSERT_TRUE(user);
-    EXPECT_EQ(user->fullName, "Someone else's");
+    EXPECT_EQ(message, "Failed to add test user: The user account already exists.");
+    for (const std::string& name : names) {
+        const auto user = FindUser(name);
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->fullName, "Someone else's");
+    }
+}
+
+TEST_F(ConnectionTest, AnAccountMadeAfterALookupIsNotTakenForItsOwn) {
+    const std::vector<std::string> names = OccupyTestUserNames();
+    // The first look-up finds no such user, as if the account were made the moment after.
+    halvern::SetHalvernLibraryForTesting("libflaky_halvern.so");
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "GetUserInfo:2221:after=0:count=1");
+    std::string message;
+    EXPECT_EQ(TestTarget(message), -1);
+    EXPECT_EQ(message, "Failed to add test user: The user account already exists.");
+    for (const std::string& name : names) EXPECT_TRUE(FindUser(name)) << name;
 }
 
 TEST_F(ConnectionTest, ARefusedAddGivesTheReason) {

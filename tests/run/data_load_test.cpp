@@ -294,8 +294,9 @@ TEST_F(DataLoadTest, APasswordFileThatCannotBeCreatedEndsTheRunAfterTheGroups) {
     const auto users = data.WriteFile("users.txt", kUsers);
     EXPECT_EQ(Run(groups, users, "", kActionAddIgnoreExisting, kPasswordRandom),
               RunResult::Stopped);
-    EXPECT_EQ(gsLastError, "Cannot replace the password file '" +
-                               programFolder.PathOf("UserPass.txt") + "': Is a directory");
+    EXPECT_EQ(gsLastError, "The password file '" + programFolder.PathOf("UserPass.txt") +
+                               "' is a folder, not a regular file. Remove it or move it away, "
+                               "then start again.");
     EXPECT_TRUE(GlobalGroupExists("Sales Staff")) << "what was applied stays applied";
     EXPECT_FALSE(FindUser("jsmith"));
 }
@@ -339,9 +340,8 @@ TEST_F(FlakyTargetTest, ShortOfResourcesFourTimesTheLineIsRejected) {
 }
 
 TEST_F(FlakyTargetTest, ATargetThatStopsAnsweringRejectsEachItemAndTheRunEnds) {
-    // The test user's five calls (look up, look up and add, look up and delete) answer; then
-    // nothing does.
-    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "*:53:after=5:count=-1");
+    // The test user's three calls (add, look up and delete) answer; then nothing does.
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "*:53:after=3:count=-1");
     const auto groups = data.WriteFile("groups.txt", kGroups);
     EXPECT_EQ(Run(groups, "", "", kActionAddIgnoreExisting), RunResult::Rejected);
     EXPECT_EQ(MaskedLog(gsLogFile),

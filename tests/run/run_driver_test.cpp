@@ -113,11 +113,23 @@ TEST_F(RunDataLoadTest, SecondRunReplacesTheFirstLog) {
               LogHeader() + TimedLine("Action: Delete") + TimedLine("Pre-processing " + groups));
 }
 
+TEST_F(RunDataLoadTest, AStopAskedForDuringPreprocessingEndsTheRunBeforeTheTarget) {
+    const auto groups = data.WriteFile("groups.txt", "Admins,\r\n");
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    window.stopRequested = true;
+    EXPECT_EQ(Run(groups, users, ""), RunResult::Stopped);
+    EXPECT_EQ(gsLastError, "Pre-processing cancelled. Data load cancelled.");
+    EXPECT_EQ(MaskedLog(gsLogFile), LogHeader() + TimedLine("Action: Add (ignore existing)") +
+                                        TimedLine("Pre-processing " + groups))
+        << "the next file was checked, or the target contacted";
+}
+
 TEST_F(RunDataLoadTest, LogThatCannotBeStartedStopsTheRunBeforeAnythingElse) {
     std::filesystem::create_directory(programFolder.PathOf("Orvenda.Log"));
     EXPECT_EQ(Run(data.WriteFile("groups.txt", "Admins,\r\n"), "", ""), RunResult::Stopped);
-    EXPECT_EQ(gsLastError, "Cannot open the run log '" + programFolder.PathOf("Orvenda.Log") +
-                               "': Is a directory");
+    EXPECT_EQ(gsLastError, "The run log '" + programFolder.PathOf("Orvenda.Log") +
+                               "' is a folder, not a regular file. Remove it or move it away, "
+                               "then start again.");
     EXPECT_EQ(window.calls(), Calls{"WaitCursor off"});
 }
 

@@ -1,24 +1,31 @@
 #include "program/run/run_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <regex>
 
 #include "program/run/run_state.h"
+#include "tests/support/impostor_file.h"
 #include "tests/support/log_file.h"
+#include "tests/support/row_name.h"
 #include "tests/support/run_error_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvenda {
 namespace {
 
+using testing::ImpostorFile;
+using testing::ImpostorFiles;
 using testing::IndentedLine;
 using testing::LogHeader;
 using testing::MaskedLog;
 using testing::ReadFileBytes;
+using testing::RowName;
 using testing::RunErrorText;
+using testing::TempFolder;
 using testing::TempProgramFolder;
 using testing::TimedLine;
 
@@ -76,16 +83,43 @@ TEST_F(RunLogTest, WriteLogBeforeAnyRunWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(logPath));
 }
 
-TEST_F(RunLogTest, UnopenableLogRaisesTheSystemReason) {
-    std::filesystem::create_directory(logPath);
-    EXPECT_EQ(RunErrorText(OpenLog), "Cannot open the run log '" + logPath + "': Is a directory");
+TEST_F(RunLogTest, IsAFreshFileOfMode0644WhateverTheUmaskAndTheFileBefore) {
+    folder.WriteFile("Orvenda.Log", "an earlier log\r\n");
+    std::filesystem::permissions(logPath, std::filesystem::perms(0666));
+    const mode_t previousMask = ::umask(0);
+    OpenLog();
+    WriteLog("first line");
+    ::umask(previousMask);
+    struct stat info {};
+    ASSERT_EQ(::stat(logPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(MaskedLog(logPath), LogHeader() + TimedLine("first line"));
 }
 
-TEST_F(RunLogTest, FailedWriteRaisesTheSystemReason) {
-    std::filesystem::create_symlink("/dev/full", logPath);
-    EXPECT_EQ(RunErrorText(OpenLog),
-              "Cannot write the run log '" + logPath + "': No space left on device");
+class RunLogImpostorTest : public RunLogTest, public ::testing::WithParamInterface<ImpostorFile> {
+  protected:
+    TempFolder elsewhere;
+    std::string victim = elsewhere.WriteFile("precious.txt", "keep me\n");
+    std::string refusal = "The run log '" + logPath + "' is " + GetParam().kind +
+                          ", not a regular file. Remove it or move it away, then start again.";
+};
+
+TEST_P(RunLogImpostorTest, IsRefusedAtTheStartOfARun) {
+    GetParam().make(logPath, victim);
+    EXPECT_EQ(RunErrorText(OpenLog), refusal);
+    EXPECT_EQ(ReadFileBytes(victim), "keep me\n");
 }
+
+TEST_P(RunLogImpostorTest, IsRefusedWhenItAppearsDuringARun) {
+    OpenLog();
+    std::filesystem::remove(logPath);
+    GetParam().make(logPath, victim);
+    EXPECT_EQ(RunErrorText([] { WriteLog("next line"); }), refusal);
+    EXPECT_EQ(ReadFileBytes(victim), "keep me\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(RunLog, RunLogImpostorTest, ::testing::ValuesIn(ImpostorFiles()),
+                         RowName());
 
 }  // namespace
 }  // namespace orvenda

@@ -41,6 +41,9 @@ class ScriptedWindow : public RunWindow {
     // Whether the completion dialog is closed with View Log.
     bool viewLogOnCompletion = false;
 
+    // What StopRequested answers: as if a terminal's operator pressed Ctrl-C.
+    bool stopRequested = false;
+
     void ScreenRun() override;
     void ScreenIdle() override;
     void ScreenPreprocess() override;
@@ -51,6 +54,7 @@ class ScriptedWindow : public RunWindow {
     void Repaint() override;
     void ProcessPendingEvents() override;
     void SetWaitCursor(bool waiting) override;
+    bool StopRequested() override { return stopRequested; }
     TargetSettings ReadTargetSettings() override;
     MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
     void ShowCompletion(const std::string& text) override;

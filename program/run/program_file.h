@@ -1,0 +1,36 @@
+#pragma once
+
+// The files a run writes beside the program (the run log, the password file). Anyone who can
+// write that folder could put a link, a FIFO or a folder in their place: these functions never
+// follow a link, never wait on a FIFO and never write to anything but a regular file, and each
+// failure raises a RunError that names the file, `what` ("run log") saying which it is.
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+#include "program/datafiles/file_descriptor.h"
+
+namespace orvenda {
+
+// Opens the regular file at `path` with `flags` (O_NOFOLLOW and O_NONBLOCK are added), or
+// raises a RunError: a clear refusal when something else is in its place.
+FileDescriptor OpenRegularFile(const std::string& path, int flags, mode_t mode,
+                               std::string_view what);
+
+// A new file at `path` with exactly `mode`, whatever the umask, replacing a regular file that
+// was there; nothing of an earlier file (owner, mode, links) survives.
+FileDescriptor CreateFreshFile(const std::string& path, mode_t mode, std::string_view what);
+
+// Writes all of `text`, or raises a RunError with the system's reason.
+void WriteAll(const FileDescriptor& file, std::string_view text, const std::string& path,
+              std::string_view what);
+
+// Makes what was written to `file` last through a crash of the system.
+void SyncToDisk(const FileDescriptor& file, const std::string& path, std::string_view what);
+
+// Makes the names in the folder of `path` (a file created, renamed) last through a crash.
+void SyncFolderOf(const std::string& path, std::string_view what);
+
+}  // namespace orvenda

@@ -1,0 +1,26 @@
+#pragma once
+
+// One run at a time per program folder: a run, a check or a connection test holds the lock
+// from before it touches the run log or the password file until its outcome is recorded, so
+// that no other process replaces either file meanwhile.
+
+#include <memory>
+
+#include "platform/system/folder_lock.h"
+
+namespace orvenda {
+
+class RunLock {
+  public:
+    // Locks the program folder, or raises a RunError naming the process of the other run.
+    RunLock();
+
+  private:
+    platform::system::FolderLock lock_;
+};
+
+// The lock for a command that is about to start; when it cannot be had, the operator is told
+// why in a message box, the reason is left in gsLastError and the result is empty.
+std::unique_ptr<RunLock> LockForCommand();
+
+}  // namespace orvenda

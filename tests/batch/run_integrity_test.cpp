@@ -1,0 +1,295 @@
+// A run as an unlucky operator meets it: a second run in the same folder, a run killed half-way
+// and started again, signals, an output that cannot be written, a read-only or full folder.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/batch/batch_fixture.h"
+#include "tests/batch/piped_program.h"
+#include "tests/support/account_queries.h"
+#include "tests/support/log_file.h"
+#include "tests/support/row_name.h"
+
+namespace orvenda {
+namespace {
+
+using testing::FindUser;
+using ::testing::HasSubstr;
+using testing::PipedProgram;
+using testing::ProgramResult;
+using testing::ReadFileBytes;
+using testing::StandardOutput;
+using testing::TimedLine;
+
+class RunIntegrityTest : public testing::BatchProgramTest {
+  protected:
+    ProgramResult Run(const std::vector<std::string>& arguments,
+                      StandardOutput output = StandardOutput::Captured) const {
+        return testing::RunProgram(copy.program(), arguments, output);
+    }
+    std::string ProgramFile(const std::string& name) const {
+        return ReadFileBytes(copy.PathOf(name));
+    }
+    // The files beside the program whose names start with `prefix`.
+    std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> names;
+        const auto folder = std::filesystem::path(copy.program()).parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(prefix)) names.push_back(name);
+        }
+        return names;
+    }
+    // The users of LongUserFile named in a password file's text.
+    static std::vector<int> UsersIn(const std::string& passwords) {
+        std::vector<int> users;
+        const std::regex line("user(\\d+) +\\S+\r\n");
+        for (auto it = std::sregex_iterator(passwords.begin(), passwords.end(), line);
+             it != std::sregex_iterator(); ++it) {
+            users.push_back(std::stoi((*it)[1].str()));
+        }
+        return users;
+    }
+    // Every user of LongUserFile(count) in the database has its password in `passwords`.
+    static void ExpectEveryCreatedUserHasItsPassword(int count, const std::string& passwords) {
+        const std::vector<int> listed = UsersIn(passwords);
+        for (int i = 1; i <= count; ++i) {
+            if (!FindUser("user" + std::to_string(i))) continue;
+            EXPECT_NE(std::find(listed.begin(), listed.end(), i), listed.end())
+                << "user" << i << " exists without its password";
+        }
+    }
+};
+
+const std::regex kAbandoned(
+    "(Data load abandoned after line \\d+)\n\nSee Orvenda.Log for details.\n");
+
+TEST_F(RunIntegrityTest, ASecondRunInTheFolderIsRefusedAndNamesTheFirst) {
+    const std::string users = LongUserFile(300);
+    PipedProgram first(copy.program(), {"--yes", "--users", users, "--passwords", "random"});
+    ASSERT_TRUE(first.WaitForError("Loading...\n")) << first.err();
+
+    const std::regex busy(
+        "SAM Orvenda: Another Orvenda run \\(process \\d+, orvenda\\) is using "
+        "the program folder '[^']+'\\. Wait for it to end, then start this one "
+        "again\\.\n");
+    const std::vector<std::vector<std::string>> others = {
+        {"--check", "--users", users},
+        {"--yes", "--users", users, "--passwords", "random"},
+        {"--test"},
+    };
+    for (const auto& arguments : others) {
+        const ProgramResult second = Run(arguments);
+        EXPECT_EQ(second.status, 1) << arguments[0];
+        EXPECT_TRUE(std::regex_search(second.err, busy)) << second.err;
+    }
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Finish(), 3) << first.err();
+    const std::string log = Log();
+    const std::regex action("Action: ");
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(log.begin(), log.end(), action), std::sregex_iterator()),
+        1)
+        << "another run wrote to the first run's log:\n"
+        << log;
+    EXPECT_THAT(FilesStartingWith("UserPass"), ::testing::ElementsAre("UserPass.txt"));
+    ExpectEveryCreatedUserHasItsPassword(300, ProgramFile("UserPass.txt"));
+}
+
+TEST_F(RunIntegrityTest, ARunAfterOneKilledHalfWayKeepsTheFirstRunsPasswords) {
+    PipedProgram killed(copy.program(),
+                        {"--yes", "--users", LongUserFile(400), "--passwords", "random"});
+    ASSERT_TRUE(killed.WaitForError("Loading...\n")) << killed.err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    killed.Signal(SIGKILL);
+    EXPECT_EQ(killed.Finish(), 128 + SIGKILL);
+    const std::string firstPasswords = ProgramFile("UserPass.txt");
+    ASSERT_FALSE(UsersIn(firstPasswords).empty()) << "no user was created before the kill";
+    ExpectEveryCreatedUserHasItsPassword(400, firstPasswords);
+
+    // The kernel released the killed run's lock: the next run starts.
+    const auto users = data.WriteFile("users.txt", "jdoe,,,,,,\r\n");
+    const ProgramResult again = Run({"--yes", "--users", users, "--passwords", "random"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_THAT(ProgramFile("UserPass.txt"), HasSubstr("jdoe "));
+    const std::vector<std::string> kept = FilesStartingWith("UserPass-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ProgramFile(kept[0]), firstPasswords);
+}
+
+struct TerminationRow {
+    const char* name;
+    int signal;
+};
+
+class TerminationTest : public RunIntegrityTest,
+                        public ::testing::WithParamInterface<TerminationRow> {};
+
+TEST_P(TerminationTest, StopsAfterTheCurrentLineAsCancelYes) {
+    PipedProgram run(copy.program(), {"--yes", "--users", LongUserFile(400)});
+    ASSERT_TRUE(run.WaitForError("Loading...\n")) << run.err();
+    run.Signal(GetParam().signal);
+    EXPECT_EQ(run.Finish(), 3) << run.err();
+    EXPECT_THAT(run.err(), HasSubstr("Are you sure you want to cancel ?\nYes or No [Yes]: Yes (" +
+                                     std::string(GetParam().name) + ")\n"));
+    std::smatch abandoned;
+    ASSERT_TRUE(std::regex_match(run.out(), abandoned, kAbandoned)) << run.out();
+    EXPECT_TRUE(Log().ends_with(TimedLine(abandoned[1].str()))) << Log();
+    EXPECT_FALSE(FindUser("user400")) << "the rest of the file was loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(RunIntegrity, TerminationTest,
+                         ::testing::Values(TerminationRow{"SIGTERM", SIGTERM},
+                                           TerminationRow{"SIGHUP", SIGHUP}),
+                         testing::RowName());
+
+// Holds the account database's write lock, so that every change waits for it.
+class DatabaseWriteLock {
+  public:
+    explicit DatabaseWriteLock(const std::string& path) {
+        if (sqlite3_open(path.c_str(), &database_) != SQLITE_OK ||
+            sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error("cannot lock " + path);
+        }
+    }
+    ~DatabaseWriteLock() { sqlite3_close_v2(database_); }  // rolls back, which unlocks
+    DatabaseWriteLock(const DatabaseWriteLock&) = delete;
+    DatabaseWriteLock& operator=(const DatabaseWriteLock&) = delete;
+
+  private:
+    sqlite3* database_ = nullptr;
+};
+
+TEST_F(RunIntegrityTest, ATestSignalledWhileItWaitsStillEndsCleanly) {
+    ASSERT_EQ(Run({"--test"}).status, 0);  // creates the database
+    const std::time_t start = std::time(nullptr);
+    std::optional<PipedProgram> test;
+    {
+        const DatabaseWriteLock busy(database.path());
+        test.emplace(copy.program(), std::vector<std::string>{"--test"});
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        test->Signal(SIGTERM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    const int status = test->Finish();
+    EXPECT_NE(status, 128 + SIGTERM) << "the signal ended the test half-way";
+    EXPECT_EQ(status, 0) << test->err();
+    for (std::time_t t = start; t <= std::time(nullptr); ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char name[16];
+        std::strftime(name, sizeof name, "Test%H%M%S", &local);
+        EXPECT_FALSE(FindUser(name)) << name << " was left behind";
+    }
+}
+
+struct OutputRow {
+    const char* name;
+    StandardOutput output;
+    const char* complaint;
+    bool runs;  // whether the load goes ahead
+};
+
+class StandardOutputTest : public RunIntegrityTest,
+                           public ::testing::WithParamInterface<OutputRow> {};
+
+TEST_P(StandardOutputTest, AnOutcomeThatCannotBeWrittenEndsWithItsOwnStatus) {
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    const ProgramResult run = Run({"--yes", "--users", users}, GetParam().output);
+    EXPECT_EQ(run.status, 74);
+    EXPECT_THAT(run.err, HasSubstr(GetParam().complaint));
+    EXPECT_EQ(FindUser("jsmith").has_value(), GetParam().runs);
+    if (GetParam().runs) {
+        EXPECT_TRUE(Log().ends_with(TimedLine("Data load completed successfully."))) << Log();
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(copy.PathOf("Orvenda.Log")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunIntegrity, StandardOutputTest,
+    ::testing::Values(
+        OutputRow{"Closed", StandardOutput::Closed,
+                  "orvenda: standard output is closed; nothing was done\n", false},
+        OutputRow{"DevFull", StandardOutput::Full,
+                  "orvenda: cannot write to standard output: No space left on device; the run "
+                  "log holds the outcome\n",
+                  true},
+        OutputRow{"ReaderGone", StandardOutput::BrokenPipe,
+                  "orvenda: cannot write to standard output: Broken pipe; the run log holds the "
+                  "outcome\n",
+                  true}),
+    testing::RowName());
+
+// The program run in a mount namespace of its own, where `script` (a shell script that gets
+// `arguments` as $1 ...) can change the folders it sees without privileges.
+class FolderFaultTest : public RunIntegrityTest {
+  protected:
+    void SetUp() override {
+        if (testing::RunProgram("/usr/bin/unshare", {"-rm", "true"}).status != 0) {
+            GTEST_SKIP() << "this system lets no process make a mount namespace";
+        }
+    }
+    ProgramResult RunMounted(const std::string& script, std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {"-rm", "sh", "-ec", script, "sh"});
+        return testing::RunProgram("/usr/bin/unshare", arguments);
+    }
+};
+
+TEST_F(FolderFaultTest, AReadOnlyProgramFolderStopsTheRunBeforeItChangesAnything) {
+    const std::string folder = std::filesystem::path(copy.program()).parent_path().string();
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    const ProgramResult run = RunMounted(
+        "mount --bind \"$1\" \"$1\"; mount -o remount,bind,ro \"$1\"; shift; exec \"$@\"",
+        {folder, copy.program(), "--yes", "--users", users, "--passwords", "random"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Cannot open the run log '" + folder +
+                                   "/Orvenda.Log': Read-only file system"));
+    EXPECT_FALSE(FindUser("jsmith"));
+    EXPECT_TRUE(FilesStartingWith("Orvenda.").empty());
+    EXPECT_TRUE(FilesStartingWith("UserPass").empty());
+}
+
+TEST_F(FolderFaultTest, AFullDiskStopsTheRunAndNoAccountLacksItsPassword) {
+    // The program and its library are mounted into a small file system of their own, which
+    // the log and the password file then fill.
+    const std::string full = data.PathOf("full");
+    const std::string saved = data.PathOf("saved");
+    std::filesystem::create_directory(full);
+    std::filesystem::create_directory(saved);
+    const std::string script = R"(full=$1 saved=$2 built=$3; shift 3
+mount -t tmpfs -o size=8k tmpfs "$full"
+for file in orvenda libhalvern.so; do
+    : > "$full/$file"; mount --bind "$built/$file" "$full/$file"
+done
+status=0; "$full/orvenda" "$@" || status=$?
+cp "$full/Orvenda.Log" "$full/UserPass.txt" "$saved/"
+exit $status)";
+    const std::string built = std::filesystem::path(copy.program()).parent_path().string();
+    const ProgramResult run = RunMounted(script, {full, saved, built, "--yes", "--users",
+                                                  LongUserFile(400), "--passwords", "random"});
+    const std::string failure =
+        "Cannot write the password file '" + full + "/UserPass.txt': No space left on device";
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_THAT(run.out, HasSubstr(failure));
+    EXPECT_TRUE(testing::MaskedLog(saved + "/Orvenda.Log").ends_with(TimedLine(failure)));
+    const std::string passwords = ReadFileBytes(saved + "/UserPass.txt");
+    EXPECT_FALSE(UsersIn(passwords).empty());
+    ExpectEveryCreatedUserHasItsPassword(400, passwords);
+    EXPECT_FALSE(FindUser("user400"));
+}
+
+}  // namespace
+}  // namespace orvenda
