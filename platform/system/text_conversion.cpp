@@ -50,6 +50,8 @@ std::u32string Decode(std::string_view text, const std::string& charset,
         if (iconv(converter, &in, &inLeft, &out, &outLeft) != kIconvFailed) break;
         const int error = errno;
         if (error != EILSEQ && error != EINVAL) break;  // E2BIG: the bound is reached
+        // glibc reports a bad sequence that lies just past the bound, with no room left.
+        if (outLeft == 0) break;
         characters[decodedCount()] = kReplacementCharacter;
         out += sizeof(char32_t);
         outLeft -= sizeof(char32_t);

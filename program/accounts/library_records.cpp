@@ -5,9 +5,13 @@
 namespace orvenda::halvern {
 namespace {
 
+// Halvern's record, declared at global scope by its C header. Named here because
+// "int32_t ::UserRecord::*" would read as a member of int32_t.
+using LibraryUserRecord = ::UserRecord;
+
 struct TextField {
     std::optional<std::string> UserRecord::*program;
-    char* ::UserRecord::*library;
+    char* LibraryUserRecord::*library;
 };
 
 constexpr std::array<TextField, 10> kUserTextFields{{
@@ -25,7 +29,7 @@ constexpr std::array<TextField, 10> kUserTextFields{{
 
 struct NumberField {
     int32_t UserRecord::*program;
-    int32_t ::UserRecord::*library;
+    int32_t LibraryUserRecord::*library;
 };
 
 constexpr std::array<NumberField, 7> kUserNumberFields{{

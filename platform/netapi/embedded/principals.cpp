@@ -10,7 +10,7 @@
 namespace netapi::embedded {
 namespace {
 
-constexpr PrincipalLookup kNoSuchMember{ERROR_NO_SUCH_MEMBER, {}};
+const PrincipalLookup kNoSuchMember{ERROR_NO_SUCH_MEMBER, {}};
 
 // "S-1-" followed by numbers separated by single dashes.
 bool IsSidText(std::string_view text) {

@@ -59,6 +59,11 @@ const ToUtf8Case kToUtf8Cases[] = {
     {"BoundCountsCharactersNotBytes", Repeat("\xC3\xA9", 300), kUtf8, Repeat("\xC3\xA9", 255)},
     {"Cp1252PastTheBound", Repeat("\x80", 300), kCp1252, Repeat("\xE2\x82\xAC", 255)},
     {"ReplacementsCountTowardsTheBound", Repeat("\x81", 300), kCp1252, Repeat(kReplacement, 255)},
+    // iconv reports the invalid byte even though the bound is reached before it.
+    {"InvalidByteRightAfterTheBound", Repeat("a", 255) + "\xFF" + Repeat("b", 40), kUtf8,
+     Repeat("a", 255)},
+    {"InvalidCp1252ByteRightAfterTheBound", Repeat("a", 255) + "\x81" + Repeat("b", 40), kCp1252,
+     Repeat("a", 255)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, NarrowToUtf8Test, ::testing::ValuesIn(kToUtf8Cases),
@@ -105,6 +110,7 @@ const ToNarrowCase kToNarrowCases[] = {
     {"CutBeforeAThreeByteCharacter", "a" + Repeat("\xE2\x82\xAC", 100), kUtf8, 255,
      "a" + Repeat("\xE2\x82\xAC", 84)},
     {"SmallerBound", "abcdef", kCp1252, 3, "abc"},
+    {"InvalidByteRightAfterTheBound", " \xFA", kCp1252, 1, " "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8ToNarrowTest, ::testing::ValuesIn(kToNarrowCases),

@@ -1,0 +1,36 @@
+#pragma once
+
+// Fuzz input as a data file: the bytes go into an anonymous in-memory file that the data-file
+// code opens by path, as it opens a real one.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "program/datafiles/file_descriptor.h"
+
+namespace orvenda::fuzz {
+
+class DataFileInput {
+  public:
+    // The first input byte is a control byte. From 0xF0 up, the rest of the input follows a
+    // comment line that ends 0 to 15 bytes before the first mebibyte, so that its lines
+    // straddle the reader's buffer boundary (one mebibyte); below that, the rest is the file.
+    explicit DataFileInput(std::span<const uint8_t> input);
+    DataFileInput(const DataFileInput&) = delete;
+    DataFileInput& operator=(const DataFileInput&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // The physical lines of the file as the format counts them: each ends at CR LF or at a
+    // lone CR, and bytes after the last line end make one more line.
+    int32_t ExpectedLineCount() const { return lineCount_; }
+
+  private:
+    FileDescriptor fd_;
+    std::string path_;
+    int32_t lineCount_ = 0;
+};
+
+}  // namespace orvenda::fuzz
