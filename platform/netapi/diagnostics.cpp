@@ -1,20 +1,29 @@
 #include "platform/netapi/diagnostics.h"
 
-#include <cstdio>
-#include <mutex>
-
 namespace netapi {
+namespace {
+
+// One thread's explanations, one per line, since its current call started.
+thread_local std::string reported;
+thread_local std::string lastReported;
+
+}  // namespace
 
 void ReportProblem(const std::string& message) noexcept {
     try {
-        static std::mutex mutex;  // several providers may report at once
-        static std::string lastMessage;
-        const std::lock_guard lock(mutex);
-        if (message == lastMessage) return;
-        std::fprintf(stderr, "Halvern: %s\n", message.c_str());
-        lastMessage = message;
+        if (message.empty() || message == lastReported) return;
+        if (!reported.empty()) reported += '\n';
+        reported += message;
+        lastReported = message;
     } catch (...) {
     }
 }
+
+void ForgetReportedProblems() noexcept {
+    reported.clear();
+    lastReported.clear();
+}
+
+std::string ReportedProblems() { return reported; }
 
 }  // namespace netapi

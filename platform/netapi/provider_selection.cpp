@@ -45,7 +45,13 @@ bool IsDomainRole(const std::string& role) {
     return std::find(std::begin(kRoles), std::end(kRoles), role) != std::end(kRoles);
 }
 
-std::unique_ptr<Provider> MakeActiveProvider() {
+// The provider chosen for this process, or, when none can serve, the reason why.
+struct ActiveChoice {
+    std::unique_ptr<Provider> provider;
+    std::string problem;
+};
+
+ActiveChoice MakeActiveProvider() {
     bool joined = false;
     if (kSambaProviderBuilt) {
         std::ifstream smbConf(kSambaConfig);
@@ -53,11 +59,9 @@ std::unique_ptr<Provider> MakeActiveProvider() {
     }
     const ProviderChoice choice =
         ChooseProvider(std::getenv("ORVENDA_NETAPI"), joined, kSambaProviderBuilt);
-    if (choice.kind == ProviderKind::Embedded) return embedded::MakeEmbeddedProvider();
-    // No provider can serve: every call answers ERROR_NOT_SUPPORTED, and the operator is told
-    // why once, on standard error.
-    ReportProblem(choice.problem);
-    return std::make_unique<Provider>();
+    if (choice.kind == ProviderKind::Embedded) return {embedded::MakeEmbeddedProvider(), {}};
+    // No provider can serve: every call answers ERROR_NOT_SUPPORTED.
+    return {std::make_unique<Provider>(), choice.problem};
 }
 
 }  // namespace
@@ -101,8 +105,10 @@ bool IsDomainMemberBySambaConfig(std::istream& smbConf) {
 }
 
 Provider& ActiveProvider() {
-    static const std::unique_ptr<Provider> provider = MakeActiveProvider();
-    return *provider;
+    static const ActiveChoice active = MakeActiveProvider();
+    // Every call that fails for want of a provider carries the reason.
+    if (!active.problem.empty()) ReportProblem(active.problem);
+    return *active.provider;
 }
 
 }  // namespace netapi

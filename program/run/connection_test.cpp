@@ -6,6 +6,7 @@
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/user_operations.h"
 #include "program/run/local_time.h"
+#include "program/run/problem_report.h"
 #include "program/run/run_state.h"
 #include "program/run/run_window.h"
 #include "program/run/target_server.h"
@@ -47,6 +48,7 @@ int32_t TestTarget(std::string& message) {
 
 bool TestCommand() {
     RunWindow& window = MainWindow();
+    ForgetShownProblems();
     window.SetWaitCursor(true);
     std::string message;
     bool passed = false;
