@@ -385,11 +385,11 @@ class RefusedMemberRetryTest : public RefusedMemberTest,
                                public ::testing::WithParamInterface<RefusedMemberRow> {};
 
 TEST_P(RefusedMemberRetryTest, OnlyTheRefusedMembershipIsMadeAgain) {
-    const ScopedEnvironment plan(
-        "FLAKY_HALVERN_PLAN",
-        "GroupAdjustUsers:1450:after=" + std::to_string(GetParam().refusedCall) + ":count=2");
+    const std::string refusedTwice =
+        "GroupAdjustUsers:1450:after=" + std::to_string(GetParam().refusedCall) + ":count=2";
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", refusedTwice.c_str());
     EXPECT_EQ(RunThreeMemberships(), RunResult::Completed);
-    EXPECT_THAT(GlobalGroupsOf("u1"), testing::IsSupersetOf({"g1", "g2", "g3"}));
+    EXPECT_THAT(GlobalGroupsOf("u1"), ::testing::IsSupersetOf({"g1", "g2", "g3"}));
     EXPECT_EQ(LogAfterLoadingRelationships(), "") << "nothing was re-applied or left behind";
     EXPECT_THAT(pauses, ElementsAre(1000u, 1000u, 1000u, 2000u, 2000u));
 }
@@ -401,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(Members, RefusedMemberRetryTest, ::testing::ValuesIn(kR
 TEST_F(RefusedMemberTest, AMembershipRefusedFourTimesFailsAloneAndIsLoggedOnce) {
     const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "GroupAdjustUsers:1450:after=1:count=4");
     EXPECT_EQ(RunThreeMemberships(), RunResult::Rejected);
-    EXPECT_THAT(GlobalGroupsOf("u1"), testing::IsSupersetOf({"g1", "g3"}));
+    EXPECT_THAT(GlobalGroupsOf("u1"), ::testing::IsSupersetOf({"g1", "g3"}));
     EXPECT_THAT(GlobalGroupsOf("u1"), Not(Contains("g2")));
     EXPECT_EQ(LogAfterLoadingRelationships(),
               IndentedLine("Failed to add user 'u1' to global group 'g2' : Error 1450") +
@@ -411,9 +411,8 @@ TEST_F(RefusedMemberTest, AMembershipRefusedFourTimesFailsAloneAndIsLoggedOnce) 
 
 TEST_F(RefusedMemberTest, CancelWhileARefusedCallWaitsStopsAfterTheLine) {
     const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "GroupAdjustUsers:1450:after=1");
-    // Each file's first step processes events once per line; the relationship file's retry
-    // pause is the fifth time.
-    window.PressCancelAtEvents(5);
+    // Events are processed once per line read (five lines), then in the retry pause.
+    window.PressCancelAtEvents(6);
     window.Answer(MessageAnswer::Yes);
     EXPECT_EQ(RunThreeMemberships(), RunResult::Abandoned);
     EXPECT_EQ(glAbandonLine, 1);
@@ -434,7 +433,7 @@ TEST_F(FlakyTargetTest, ABusyDatabaseMidLineIsWaitedForAndTheLineCompletes) {
     data.WriteFile("users.txt", "jsmith, John Q. Smith,,,,,\r\n");
     EXPECT_EQ(Run("", users, "", kActionAddUpdateExisting), RunResult::Completed);
     EXPECT_EQ(FindUser("jsmith")->fullName, "John Q. Smith");
-    EXPECT_THAT(MaskedLog(gsLogFile), Not(testing::HasSubstr("locked")));
+    EXPECT_THAT(MaskedLog(gsLogFile), Not(::testing::HasSubstr("locked")));
     EXPECT_TRUE(std::none_of(
         window.messages().begin(), window.messages().end(),
         [](const MessageBoxRequest& box) { return box.icon == MessageIcon::Exclamation; }));
@@ -445,9 +444,9 @@ constexpr const char* kReadOnlyProblem =
     "folder writable for this user.";
 
 TEST_F(FlakyTargetTest, TheLibrarysExplanationFollowsTheFailureLineAndIsShownOncePerRun) {
-    const ScopedEnvironment plan(
-        "FLAKY_HALVERN_PLAN",
-        std::string("CreateUser:6009:after=1:count=2:problem=") + kReadOnlyProblem);
+    const std::string readOnly =
+        std::string("CreateUser:6009:after=1:count=2:problem=") + kReadOnlyProblem;
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", readOnly.c_str());
     const auto users = data.WriteFile("users.txt", "alice,,,,,,\r\nbob,,,,,,\r\n");
     window.Answer(MessageAnswer::Ok);
     EXPECT_EQ(Run("", users, "", kActionAddIgnoreExisting), RunResult::Rejected);
@@ -466,7 +465,7 @@ TEST_F(FlakyTargetTest, TheLibrarysExplanationFollowsTheFailureLineAndIsShownOnc
 
 TEST_F(DataLoadTest, AnUnusableDatabaseIsExplainedInTheLogAndInABox) {
     const std::string notAFolder = data.WriteFile("plain-file", "");
-    const ScopedEnvironment database("ORVENDA_SAM_DB", (notAFolder + "/sam.db").c_str());
+    const ScopedEnvironment unusable("ORVENDA_SAM_DB", (notAFolder + "/sam.db").c_str());
     window.Answer(MessageAnswer::Ok);  // the explanation
     window.Answer(MessageAnswer::Ok);  // the failed test
     EXPECT_EQ(RunDataLoad(data.WriteFile("g.txt", kGroups), "", "", kActionAddIgnoreExisting,
@@ -474,9 +473,9 @@ TEST_F(DataLoadTest, AnUnusableDatabaseIsExplainedInTheLogAndInABox) {
               RunResult::Stopped);
     ASSERT_GE(window.messages().size(), 1u);
     const std::string explanation = window.messages().front().text;
-    EXPECT_THAT(explanation, testing::HasSubstr(notAFolder + "/sam.db"));
-    EXPECT_THAT(explanation, testing::HasSubstr("Set ORVENDA_SAM_DB"));
-    EXPECT_THAT(MaskedLog(gsLogFile), testing::HasSubstr(IndentedLine(explanation)));
+    EXPECT_THAT(explanation, ::testing::HasSubstr(notAFolder + "/sam.db"));
+    EXPECT_THAT(explanation, ::testing::HasSubstr("Set ORVENDA_SAM_DB"));
+    EXPECT_THAT(MaskedLog(gsLogFile), ::testing::HasSubstr(IndentedLine(explanation)));
 }
 
 }  // namespace
