@@ -380,6 +380,7 @@ struct RefusedMemberRow {
     const char* name;
     int refusedCall;  // 0 for g1, 1 for g2, 2 for g3
 };
+void PrintTo(const RefusedMemberRow& row, std::ostream* out) { *out << row.name; }
 
 class RefusedMemberRetryTest : public RefusedMemberTest,
                                public ::testing::WithParamInterface<RefusedMemberRow> {};
