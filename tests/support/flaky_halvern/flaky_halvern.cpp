@@ -12,6 +12,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -159,16 +161,24 @@ void* RealExport(const char* exportName) {
     return address;
 }
 
-// The explanation of this thread's last planned failure; none when its last call was passed on.
-thread_local std::optional<std::string> plannedProblem;
+// The explanation of this thread's last planned failure, if its last call failed as planned.
+// Trivially destructible: a thread-local destructor would outlive this library once unloaded.
+struct PlannedProblem {
+    bool active;
+    std::size_t size;
+    std::array<char, 4096> text;
+};
+thread_local PlannedProblem plannedProblem{};
 
 template <typename Function, typename... Args>
 int32_t PassOn(const char* exportName, Args... args) {
     if (const auto injected = ThePlan().InjectedFailure(exportName)) {
-        plannedProblem = injected->problem;
+        plannedProblem.active = true;
+        plannedProblem.size = std::min(injected->problem.size(), plannedProblem.text.size());
+        std::copy_n(injected->problem.data(), plannedProblem.size, plannedProblem.text.data());
         return injected->status;
     }
-    plannedProblem.reset();
+    plannedProblem.active = false;
     return reinterpret_cast<Function*>(RealExport(exportName))(args...);
 }
 
@@ -227,14 +237,15 @@ int32_t GetDomainServer(const char* server, const char* domainName, char** resul
 }
 
 int32_t GetLastProblem(char* buffer, int32_t size) {
-    if (!plannedProblem) {
+    if (!plannedProblem.active) {
         return reinterpret_cast<decltype(GetLastProblem)*>(RealExport("GetLastProblem"))(buffer,
                                                                                          size);
     }
     if (buffer == nullptr || size < 1) return 87;
-    const std::string text = plannedProblem->substr(0, static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return text.size() == plannedProblem->size() ? 0 : 234;
+    const std::size_t length = std::min(plannedProblem.size, static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, plannedProblem.text.data(), length);
+    buffer[length] = '\0';
+    return length == plannedProblem.size ? 0 : 234;
 }
 
 }  // extern "C"
