@@ -1,12 +1,14 @@
 #pragma once
 
 // Every export runs its body through ReturnStatus, so that no exception ever crosses the C
-// interface: each becomes the status that says what went wrong.
+// interface: each becomes the status that says what went wrong. Each call starts with no
+// explanation of a failure, so that GetLastProblem tells only about this one.
 
 #include <cstdint>
 #include <exception>
 #include <new>
 
+#include "platform/netapi/diagnostics.h"
 #include "platform/netapi/netapi.h"
 
 namespace halvern {
@@ -33,6 +35,7 @@ T& Required(T* argument) {
 
 template <typename Body>
 int32_t ReturnStatus(Body&& body) noexcept {
+    netapi::ForgetReportedProblems();
     try {
         return static_cast<int32_t>(body());
     } catch (const NullArgument&) {

@@ -110,6 +110,14 @@ int32_t GetDomainName(const char* server, char** result);
 int32_t CreateShare(const char* server, const char* path, const char* shareName);
 int32_t DeleteShare(const char* server, const char* shareName);
 
+/* Diagnostics. What the library knows about the failure of the calling thread's most recent
+   call of another export, beyond its status: which file or server, and what the operator can
+   do about it. One explanation per line (separated by LF), in the system's code page; empty
+   text when there is none. `buffer` holds `size` bytes; the text and its terminator are written
+   into it, cut at a character boundary when they do not fit, which answers 234
+   (ERROR_MORE_DATA) instead of 0. A null buffer or a size below 1 is refused with 87. */
+int32_t GetLastProblem(char* buffer, int32_t size);
+
 #ifdef __cplusplus
 }
 

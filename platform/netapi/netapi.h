@@ -20,6 +20,7 @@ inline constexpr NET_API_STATUS ERROR_ACCESS_DENIED = 5;
 inline constexpr NET_API_STATUS ERROR_NOT_ENOUGH_MEMORY = 8;
 inline constexpr NET_API_STATUS ERROR_NOT_SUPPORTED = 50;
 inline constexpr NET_API_STATUS ERROR_BAD_NETPATH = 53;
+inline constexpr NET_API_STATUS ERROR_DISK_FULL = 112;
 inline constexpr NET_API_STATUS ERROR_INVALID_PARAMETER = 87;
 inline constexpr NET_API_STATUS ERROR_BUFFER_OVERFLOW = 111;
 inline constexpr NET_API_STATUS ERROR_INVALID_NAME = 123;
@@ -55,6 +56,7 @@ inline constexpr NET_API_STATUS NERR_PasswordTooShort = 2245;
 inline constexpr NET_API_STATUS NERR_InvalidDatabase = 2247;
 inline constexpr NET_API_STATUS NERR_NetNameNotFound = 2310;
 inline constexpr NET_API_STATUS NERR_DCNotFound = 2453;
+inline constexpr NET_API_STATUS ERROR_FILE_READ_ONLY = 6009;
 
 // Constants the callers use.
 inline constexpr uint32_t MAX_PREFERRED_LENGTH = 0xFFFFFFFF;

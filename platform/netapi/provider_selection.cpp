@@ -69,7 +69,13 @@ void ForEachGlobalSetting(std::istream& smbConf, const Visit& visit) {
     }
 }
 
-std::unique_ptr<Provider> MakeActiveProvider() {
+// The provider chosen for this process, or, when none can serve, the reason why.
+struct ActiveChoice {
+    std::unique_ptr<Provider> provider;
+    std::string problem;
+};
+
+ActiveChoice MakeActiveProvider() {
     bool joined = false;
     if (kSambaProviderBuilt) {
         std::ifstream smbConf(kSambaConfigPath);
@@ -77,14 +83,12 @@ std::unique_ptr<Provider> MakeActiveProvider() {
     }
     const ProviderChoice choice =
         ChooseProvider(std::getenv("ORVENDA_NETAPI"), joined, kSambaProviderBuilt);
-    if (choice.kind == ProviderKind::Embedded) return embedded::MakeEmbeddedProvider();
+    if (choice.kind == ProviderKind::Embedded) return {embedded::MakeEmbeddedProvider(), {}};
 #ifdef HALVERN_SAMBA_PROVIDER
-    if (choice.kind == ProviderKind::Samba) return samba::MakeSambaProvider();
+    if (choice.kind == ProviderKind::Samba) return {samba::MakeSambaProvider(), {}};
 #endif
-    // No provider can serve: every call answers ERROR_NOT_SUPPORTED, and the operator is told
-    // why once.
-    ReportProblem(choice.problem);
-    return MakeUnavailableProvider();
+    // No provider can serve: every call answers ERROR_NOT_SUPPORTED.
+    return {MakeUnavailableProvider(), choice.problem};
 }
 
 }  // namespace
@@ -128,8 +132,10 @@ std::string GlobalSambaSetting(std::istream& smbConf, std::string_view key) {
 }
 
 Provider& ActiveProvider() {
-    static const std::unique_ptr<Provider> provider = MakeActiveProvider();
-    return *provider;
+    static const ActiveChoice active = MakeActiveProvider();
+    // Every call that fails for want of a provider carries the reason.
+    if (!active.problem.empty()) ReportProblem(active.problem);
+    return *active.provider;
 }
 
 }  // namespace netapi

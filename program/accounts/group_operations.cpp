@@ -6,41 +6,78 @@
 #include "program/run/run_log.h"
 
 namespace orvenda {
+namespace {
 
-bool AddGroup(const std::string& server, int32_t global, const std::string& groupName,
-              const std::string& comment, bool ignoreExisting) {
-    GroupRecord group = BlankGroupRecord();
-    const int32_t lookup = halvern::GetGroupInfo(global, server, groupName, group);
-
-    if (lookup == halvern::kSuccess) {
-        if (ignoreExisting) return false;
-        group.comment = comment;
-        return LoggedFailure(
-            halvern::SetGroupInfo(global, server, groupName, group),
-            "Failed to update group '" + groupName + "' in the target SAM database: ");
-    }
-    if (lookup == halvern::kGroupNotFound) {
-        return LoggedFailure(
-            halvern::CreateGroup(global, server, groupName, comment),
-            "Failed to create group '" + groupName + "' in the target SAM database: ");
-    }
-    return LoggedFailure(lookup, "Add Group failed: ");
+// Reads the group into a record of blank receive buffers; the status tells whether it exists.
+CallOutcome LookUpGroup(OperationResult& result, const std::string& server, int32_t global,
+                        const std::string& groupName, GroupRecord& group,
+                        const RetryDecision& retry) {
+    return result.Call(
+        CallStep::Lookup, groupName, "",
+        [&] {
+            group = BlankGroupRecord();
+            return halvern::GetGroupInfo(global, server, groupName, group);
+        },
+        retry);
 }
 
-bool RemoveGroup(const std::string& server, int32_t global, const std::string& groupName) {
-    GroupRecord group = BlankGroupRecord();
-    const int32_t lookup = halvern::GetGroupInfo(global, server, groupName, group);
+void NoteFailure(OperationResult& result, const CallOutcome& call, std::string_view lineStart) {
+    if (LoggedFailure(call, lineStart)) result.failed = true;
+}
 
-    if (lookup == halvern::kSuccess) {
-        return LoggedFailure(
-            halvern::DeleteGroup(global, server, groupName),
-            "Failed to delete group '" + groupName + "' from the target SAM database: ");
+}  // namespace
+
+OperationResult AddGroup(const std::string& server, int32_t global, const std::string& groupName,
+                         const std::string& comment, bool ignoreExisting,
+                         const RetryDecision& retry) {
+    OperationResult result;
+    GroupRecord group;
+    const CallOutcome lookup = LookUpGroup(result, server, global, groupName, group, retry);
+
+    if (lookup.status == halvern::kSuccess) {
+        if (ignoreExisting) return result;
+        group.comment = comment;
+        const CallOutcome update = result.Call(
+            CallStep::Update, groupName, "",
+            [&] { return halvern::SetGroupInfo(global, server, groupName, group); }, retry);
+        NoteFailure(result, update,
+                    "Failed to update group '" + groupName + "' in the target SAM database: ");
+        return result;
     }
-    if (lookup == halvern::kGroupNotFound) {
+    if (lookup.status == halvern::kGroupNotFound) {
+        const CallOutcome create = result.Call(
+            CallStep::Create, groupName, "",
+            [&] { return halvern::CreateGroup(global, server, groupName, comment); }, retry);
+        result.accountCreated = create.status == halvern::kSuccess;
+        NoteFailure(result, create,
+                    "Failed to create group '" + groupName + "' in the target SAM database: ");
+        return result;
+    }
+    NoteFailure(result, lookup, "Add Group failed: ");
+    return result;
+}
+
+OperationResult RemoveGroup(const std::string& server, int32_t global, const std::string& groupName,
+                            const RetryDecision& retry) {
+    OperationResult result;
+    GroupRecord group;
+    const CallOutcome lookup = LookUpGroup(result, server, global, groupName, group, retry);
+
+    if (lookup.status == halvern::kSuccess) {
+        const CallOutcome removal = result.Call(
+            CallStep::Delete, groupName, "",
+            [&] { return halvern::DeleteGroup(global, server, groupName); }, retry);
+        NoteFailure(result, removal,
+                    "Failed to delete group '" + groupName + "' from the target SAM database: ");
+        return result;
+    }
+    if (lookup.status == halvern::kGroupNotFound) {
         WriteLog("The group '" + groupName + "' does not exist in the target SAM database.");
-        return true;
+        result.failed = true;
+        return result;
     }
-    return LoggedFailure(lookup, "Remove Group failed: ");
+    NoteFailure(result, lookup, "Remove Group failed: ");
+    return result;
 }
 
 }  // namespace orvenda

@@ -1,20 +1,26 @@
 #pragma once
 
 // Creating, updating and deleting global and local groups of the target database. Each
-// operation returns true when it failed, after writing a run-log line that says why; unlike
-// the user operations they leave gsLastError alone.
+// operation returns what it did call by call (operation_result.h); when it failed it has
+// written a run-log line that says why. Unlike the user operations they leave gsLastError
+// alone. A call that the target refuses for want of resources is made again while `retry`
+// agrees.
 
 #include <cstdint>
 #include <string>
+
+#include "program/accounts/operation_result.h"
 
 namespace orvenda {
 
 // `global` nonzero: a global group; 0: a local group. Creates the group; an existing one is
 // left alone when `ignoreExisting`, else only its comment is replaced (even by empty text).
-bool AddGroup(const std::string& server, int32_t global, const std::string& groupName,
-              const std::string& comment, bool ignoreExisting);
+OperationResult AddGroup(const std::string& server, int32_t global, const std::string& groupName,
+                         const std::string& comment, bool ignoreExisting,
+                         const RetryDecision& retry = NeverRetry);
 
 // Deletes the group; a group that does not exist is a failure.
-bool RemoveGroup(const std::string& server, int32_t global, const std::string& groupName);
+OperationResult RemoveGroup(const std::string& server, int32_t global, const std::string& groupName,
+                            const RetryDecision& retry = NeverRetry);
 
 }  // namespace orvenda

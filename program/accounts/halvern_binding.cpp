@@ -26,7 +26,6 @@ struct Binding {
     std::string fileName = kHalvernLibraryName;
     LibraryHandle library;
     std::map<std::string_view, void*> addresses;  // by export name
-    int32_t lastStatus = kSuccess;
 };
 
 Binding& TheBinding() {
@@ -78,14 +77,15 @@ void* ExportAddress(std::string_view exportName) {
     return address;
 }
 
-// Calls the export `exportName`, whose type is `Function`, and keeps its status.
+// Calls the export `exportName`, whose type is `Function`.
 template <typename Function, typename... Args>
 int32_t CallLibrary(std::string_view exportName, Args... args) {
     auto* function = reinterpret_cast<Function*>(ExportAddress(exportName));
-    const int32_t status = function(args...);
-    TheBinding().lastStatus = status;
-    return status;
+    return function(args...);
 }
+
+// Room for a few explanations that name long paths; a longer text arrives cut.
+constexpr int32_t kProblemBytes = 4096;
 
 }  // namespace
 
@@ -168,7 +168,11 @@ int32_t GetDomainServer(const std::string& server, const std::string& domainName
     return status;
 }
 
-int32_t LastLibraryStatus() { return TheBinding().lastStatus; }
+std::string LastProblem() {
+    std::string buffer(kProblemBytes, '\0');
+    CallLibrary<decltype(::GetLastProblem)>("GetLastProblem", buffer.data(), kProblemBytes);
+    return buffer.c_str();
+}
 
 void SetHalvernLibraryForTesting(std::string fileName) {
     Binding& binding = TheBinding();

@@ -52,9 +52,10 @@ int32_t LocalGroupAdjustMembers(int32_t add, const std::string& server,
 int32_t GetDomainServer(const std::string& server, const std::string& domainName,
                         std::string& result);
 
-// The status of the most recent library call, so that a caller which learns only that an
-// operation failed can still tell why, as GetLastError tells it on the home platform.
-int32_t LastLibraryStatus();
+// What the library knows about the failure of the call just made, beyond its status (which
+// file or server, what to do about it): one explanation per line, or empty. Ask right after
+// the call that failed, as the next call forgets it.
+std::string LastProblem();
 
 // Binds the functions from `fileName` from now on (empty: the real library), dropping every
 // address kept so far. The product never calls it.

@@ -35,63 +35,84 @@ std::string FailureLineStart(const MembershipChange& change, int32_t global,
 
 // Makes the change for `single` and each name of `list`, on global groups when `global` is
 // nonzero and on local groups otherwise.
-bool ChangeMemberships(const MembershipChange& change, const std::string& server, int32_t global,
-                       const std::string& single, const std::vector<std::string>& list) {
+OperationResult ChangeMemberships(const MembershipChange& change, const std::string& server,
+                                  int32_t global, const std::string& single,
+                                  const std::vector<std::string>& list,
+                                  const RetryDecision& retry) {
     const int32_t selector = change.add ? halvern::kTrue : halvern::kFalse;
-    bool failed = false;
+    const CallStep step = change.add ? CallStep::AddMember : CallStep::RemoveMember;
+    OperationResult result;
     for (const std::string& other : list) {
         const std::string& member = change.singleIsMember ? single : other;
         const std::string& group = change.singleIsMember ? other : single;
-        const int32_t status =
-            global != 0 ? halvern::GroupAdjustUsers(selector, server, group, member)
-                        : halvern::LocalGroupAdjustMembers(selector, server, group, member);
-        if (status == halvern::kSuccess) continue;
-        LoggedFailure(status, FailureLineStart(change, global, member, group), "");
-        failed = true;
+        const CallOutcome call = result.Call(
+            step, member, group,
+            [&] {
+                return global != 0
+                           ? halvern::GroupAdjustUsers(selector, server, group, member)
+                           : halvern::LocalGroupAdjustMembers(selector, server, group, member);
+            },
+            retry);
+        if (LoggedFailure(call, FailureLineStart(change, global, member, group), "")) {
+            result.failed = true;
+        }
     }
-    return failed;
+    return result;
 }
 
 }  // namespace
 
-bool AddUserToGroups(const std::string& server, int32_t global, const std::string& user,
-                     const std::vector<std::string>& groups) {
-    return ChangeMemberships(kAddUserToGroups, server, global, user, groups);
+OperationResult AddUserToGroups(const std::string& server, int32_t global, const std::string& user,
+                                const std::vector<std::string>& groups,
+                                const RetryDecision& retry) {
+    return ChangeMemberships(kAddUserToGroups, server, global, user, groups, retry);
 }
 
-bool AddUsersToGroup(const std::string& server, int32_t global, const std::string& group,
-                     const std::vector<std::string>& users) {
-    return ChangeMemberships(kAddUsersToGroup, server, global, group, users);
+OperationResult AddUsersToGroup(const std::string& server, int32_t global, const std::string& group,
+                                const std::vector<std::string>& users, const RetryDecision& retry) {
+    return ChangeMemberships(kAddUsersToGroup, server, global, group, users, retry);
 }
 
-bool RemoveUserFromGroups(const std::string& server, int32_t global, const std::string& user,
-                          const std::vector<std::string>& groups) {
-    return ChangeMemberships(kRemoveUserFromGroups, server, global, user, groups);
+OperationResult RemoveUserFromGroups(const std::string& server, int32_t global,
+                                     const std::string& user,
+                                     const std::vector<std::string>& groups,
+                                     const RetryDecision& retry) {
+    return ChangeMemberships(kRemoveUserFromGroups, server, global, user, groups, retry);
 }
 
-bool RemoveUsersFromGroup(const std::string& server, int32_t global, const std::string& group,
-                          const std::vector<std::string>& users) {
-    return ChangeMemberships(kRemoveUsersFromGroup, server, global, group, users);
+OperationResult RemoveUsersFromGroup(const std::string& server, int32_t global,
+                                     const std::string& group,
+                                     const std::vector<std::string>& users,
+                                     const RetryDecision& retry) {
+    return ChangeMemberships(kRemoveUsersFromGroup, server, global, group, users, retry);
 }
 
-bool AddGroupToLocalGroups(const std::string& server, const std::string& group,
-                           const std::vector<std::string>& localGroups) {
-    return ChangeMemberships(kAddGroupToLocalGroups, server, kLocalGroups, group, localGroups);
+OperationResult AddGroupToLocalGroups(const std::string& server, const std::string& group,
+                                      const std::vector<std::string>& localGroups,
+                                      const RetryDecision& retry) {
+    return ChangeMemberships(kAddGroupToLocalGroups, server, kLocalGroups, group, localGroups,
+                             retry);
 }
 
-bool AddGroupsToLocalGroup(const std::string& server, const std::string& localGroup,
-                           const std::vector<std::string>& groups) {
-    return ChangeMemberships(kAddGroupsToLocalGroup, server, kLocalGroups, localGroup, groups);
+OperationResult AddGroupsToLocalGroup(const std::string& server, const std::string& localGroup,
+                                      const std::vector<std::string>& groups,
+                                      const RetryDecision& retry) {
+    return ChangeMemberships(kAddGroupsToLocalGroup, server, kLocalGroups, localGroup, groups,
+                             retry);
 }
 
-bool RemoveGroupFromLocalGroups(const std::string& server, const std::string& group,
-                                const std::vector<std::string>& localGroups) {
-    return ChangeMemberships(kRemoveGroupFromLocalGroups, server, kLocalGroups, group, localGroups);
+OperationResult RemoveGroupFromLocalGroups(const std::string& server, const std::string& group,
+                                           const std::vector<std::string>& localGroups,
+                                           const RetryDecision& retry) {
+    return ChangeMemberships(kRemoveGroupFromLocalGroups, server, kLocalGroups, group, localGroups,
+                             retry);
 }
 
-bool RemoveGroupsFromLocalGroup(const std::string& server, const std::string& localGroup,
-                                const std::vector<std::string>& groups) {
-    return ChangeMemberships(kRemoveGroupsFromLocalGroup, server, kLocalGroups, localGroup, groups);
+OperationResult RemoveGroupsFromLocalGroup(const std::string& server, const std::string& localGroup,
+                                           const std::vector<std::string>& groups,
+                                           const RetryDecision& retry) {
+    return ChangeMemberships(kRemoveGroupsFromLocalGroup, server, kLocalGroups, localGroup, groups,
+                             retry);
 }
 
 }  // namespace orvenda

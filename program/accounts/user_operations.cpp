@@ -17,16 +17,22 @@ constexpr int32_t kPasswordNeverExpires = 0x10000;  // UF_DONT_EXPIRE_PASSWD
 constexpr int32_t kNeverExpires = -1;               // TIMEQ_FOREVER
 
 // A failure is logged, and its text also kept in gsLastError.
-bool FailedWith(int32_t status, std::string_view lineStart) {
-    const bool failed = LoggedFailure(status, lineStart);
-    if (failed) gsLastError = NetErrorText(status);
-    return failed;
+void NoteFailure(OperationResult& result, const CallOutcome& call, std::string_view lineStart) {
+    if (!LoggedFailure(call, lineStart)) return;
+    gsLastError = NetErrorText(call.status);
+    result.failed = true;
 }
 
 // Reads the user into a record of blank receive buffers; the status tells whether it exists.
-int32_t LookUpUser(const std::string& server, const std::string& name, UserRecord& record) {
-    InitUserRecord(record);
-    return halvern::GetUserInfo(server, name, record);
+CallOutcome LookUpUser(OperationResult& result, const std::string& server, const std::string& name,
+                       UserRecord& record, const RetryDecision& retry) {
+    return result.Call(
+        CallStep::Lookup, name, "",
+        [&] {
+            InitUserRecord(record);
+            return halvern::GetUserInfo(server, name, record);
+        },
+        retry);
 }
 
 }  // namespace
@@ -41,16 +47,19 @@ void InitUserRecord(UserRecord& record) {
     record.logon_hours = BlankLogonHours();
 }
 
-bool AddUser(const std::string& server, const std::string& name, const std::string& fullName,
-             const std::string& description, const std::string& password, bool mustChange,
-             const std::string& homeDir, const std::string& homeDrive,
-             const std::string& logonScript, const std::string& profile, bool ignoreExisting) {
+OperationResult AddUser(const std::string& server, const std::string& name,
+                        const std::string& fullName, const std::string& description,
+                        const std::string& password, bool mustChange, const std::string& homeDir,
+                        const std::string& homeDrive, const std::string& logonScript,
+                        const std::string& profile, bool ignoreExisting,
+                        const RetryDecision& retry) {
     gsLastError.clear();
+    OperationResult result;
     UserRecord user;
-    const int32_t lookup = LookUpUser(server, name, user);
+    const CallOutcome lookup = LookUpUser(result, server, name, user, retry);
 
-    if (lookup == halvern::kSuccess) {
-        if (ignoreExisting) return false;
+    if (lookup.status == halvern::kSuccess) {
+        if (ignoreExisting) return result;
         // Everything else keeps the value just read; with no password sent, it stays as it is.
         user.comment = description;
         user.full_name = fullName;
@@ -59,11 +68,15 @@ bool AddUser(const std::string& server, const std::string& name, const std::stri
         user.script_path = logonScript;
         user.profile = profile;
         user.password.reset();
-        return FailedWith(halvern::SetUserInfo(server, name, user),
-                          "Failed to update user  '" + name + "' in the target SAM database: ");
+        const CallOutcome update = result.Call(
+            CallStep::Update, name, "", [&] { return halvern::SetUserInfo(server, name, user); },
+            retry);
+        NoteFailure(result, update,
+                    "Failed to update user  '" + name + "' in the target SAM database: ");
+        return result;
     }
 
-    if (lookup == halvern::kUserNotFound) {
+    if (lookup.status == halvern::kUserNotFound) {
         // The user comment, workstations and logon hours stay unset: no comment and no
         // restriction on where or when the user logs on.
         UserRecord created;
@@ -77,28 +90,41 @@ bool AddUser(const std::string& server, const std::string& name, const std::stri
         created.profile = profile;
         created.acct_expires = kNeverExpires;
         created.flags = mustChange ? kLogonScript : kLogonScript | kPasswordNeverExpires;
-        return FailedWith(halvern::CreateUser(server, created),
-                          "Failed to create user '" + name + "' in the target SAM database: ");
+        const CallOutcome create = result.Call(
+            CallStep::Create, name, "", [&] { return halvern::CreateUser(server, created); },
+            retry);
+        result.accountCreated = create.status == halvern::kSuccess;
+        NoteFailure(result, create,
+                    "Failed to create user '" + name + "' in the target SAM database: ");
+        return result;
     }
 
-    return FailedWith(lookup, "Add User failed: ");
+    NoteFailure(result, lookup, "Add User failed: ");
+    return result;
 }
 
-bool RemoveUser(const std::string& server, const std::string& name) {
+OperationResult RemoveUser(const std::string& server, const std::string& name,
+                           const RetryDecision& retry) {
     gsLastError.clear();
+    OperationResult result;
     UserRecord user;
-    const int32_t lookup = LookUpUser(server, name, user);
+    const CallOutcome lookup = LookUpUser(result, server, name, user, retry);
 
-    if (lookup == halvern::kSuccess) {
-        return FailedWith(halvern::DeleteUser(server, name),
-                          "Failed to delete user '" + name + "' from the target SAM database: ");
+    if (lookup.status == halvern::kSuccess) {
+        const CallOutcome removal = result.Call(
+            CallStep::Delete, name, "", [&] { return halvern::DeleteUser(server, name); }, retry);
+        NoteFailure(result, removal,
+                    "Failed to delete user '" + name + "' from the target SAM database: ");
+        return result;
     }
-    if (lookup == halvern::kUserNotFound) {
-        gsLastError = NetErrorText(lookup);
+    if (lookup.status == halvern::kUserNotFound) {
+        gsLastError = NetErrorText(lookup.status);
         WriteLog("The user '" + name + "' does not exist in the target SAM database.");
-        return true;
+        result.failed = true;
+        return result;
     }
-    return FailedWith(lookup, "Remove User failed: ");
+    NoteFailure(result, lookup, "Remove User failed: ");
+    return result;
 }
 
 }  // namespace orvenda

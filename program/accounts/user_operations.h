@@ -1,12 +1,15 @@
 #pragma once
 
 // Creating, updating and deleting user accounts of the target database. Each operation
-// returns true when it failed, after writing a run-log line that says why; it clears
-// gsLastError when it starts and leaves the failure's text there.
+// returns what it did call by call (operation_result.h); when it failed it has written a
+// run-log line that says why. It clears gsLastError when it starts and leaves the failure's
+// text there. A call that the target refuses for want of resources is made again while
+// `retry` agrees.
 
 #include <string>
 
 #include "program/accounts/account_records.h"
+#include "program/accounts/operation_result.h"
 
 namespace orvenda {
 
@@ -18,12 +21,15 @@ void InitUserRecord(UserRecord& record);
 // full name, home directory, home drive, logon script and profile are replaced (even by empty
 // text) and everything else, the password included, is kept. `password` and `mustChange` are
 // for a new user only.
-bool AddUser(const std::string& server, const std::string& name, const std::string& fullName,
-             const std::string& description, const std::string& password, bool mustChange,
-             const std::string& homeDir, const std::string& homeDrive,
-             const std::string& logonScript, const std::string& profile, bool ignoreExisting);
+OperationResult AddUser(const std::string& server, const std::string& name,
+                        const std::string& fullName, const std::string& description,
+                        const std::string& password, bool mustChange, const std::string& homeDir,
+                        const std::string& homeDrive, const std::string& logonScript,
+                        const std::string& profile, bool ignoreExisting,
+                        const RetryDecision& retry = NeverRetry);
 
 // Deletes the user; a user that does not exist is a failure.
-bool RemoveUser(const std::string& server, const std::string& name);
+OperationResult RemoveUser(const std::string& server, const std::string& name,
+                           const RetryDecision& retry = NeverRetry);
 
 }  // namespace orvenda

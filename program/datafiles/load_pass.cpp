@@ -7,7 +7,6 @@
 
 #include "platform/system/sleep.h"
 #include "program/accounts/group_operations.h"
-#include "program/accounts/halvern_binding.h"
 #include "program/accounts/membership_operations.h"
 #include "program/accounts/user_operations.h"
 #include "program/datafiles/checked_content.h"
@@ -25,8 +24,8 @@ constexpr int32_t kRepaintEveryLines = 20;
 constexpr int32_t kPauseEveryLines = 100;
 constexpr uint32_t kPauseMilliseconds = 1000;
 
-// A target short of resources gets a breather and the same line again, a few times.
-constexpr int32_t kInsufficientResources = 1450;
+// A call that the target refuses for want of resources (or because another program keeps
+// the database busy) gets a breather and is made again, a few times.
 constexpr int kResourceRetries = 3;
 constexpr uint32_t kResourceRetryMilliseconds = 2000;
 
@@ -50,8 +49,7 @@ bool IsAddAction() {
     return glAction == kActionAddIgnoreExisting || glAction == kActionAddUpdateExisting;
 }
 
-// One valid data line, ready to be applied (again, if the target asks for a retry). Its
-// password, when it has one, is made once.
+// One valid data line, ready to be applied. Its password, when it has one, is made once.
 class DataLineItem {
   public:
     DataLineItem(FileKind kind, FieldSet& fields, const DirectiveState& state,
@@ -66,18 +64,19 @@ class DataLineItem {
         }
     }
 
-    // True when the account database rejected the item; its reasons are in the log.
-    bool Apply() const {
-        if (!IsAddAction() && glAction != kActionDelete) return false;
+    // What the account database made of the item; the reasons for a failure are in the log.
+    // `retry` decides on each call that the target refuses for want of resources.
+    OperationResult Apply(const RetryDecision& retry) const {
+        if (!IsAddAction() && glAction != kActionDelete) return {};
         switch (kind_) {
             case FileKind::Group:
-                return ApplyGroup();
+                return ApplyGroup(retry);
             case FileKind::User:
-                return ApplyUser();
+                return ApplyUser(retry);
             case FileKind::Relationship:
                 break;
         }
-        return ApplyRelationship();
+        return ApplyRelationship(retry);
     }
 
   private:
@@ -85,35 +84,38 @@ class DataLineItem {
     bool IgnoreExisting() const { return glAction == kActionAddIgnoreExisting; }
     const std::string& Field(const char* name) const { return fields_.Value(name); }
 
-    bool ApplyGroup() const {
-        if (glAction == kActionDelete) return RemoveGroup(gsServer, IsGlobal(), Field("Name"));
-        return AddGroup(gsServer, IsGlobal(), Field("Name"), Field("Comment"), IgnoreExisting());
+    OperationResult ApplyGroup(const RetryDecision& retry) const {
+        if (glAction == kActionDelete) {
+            return RemoveGroup(gsServer, IsGlobal(), Field("Name"), retry);
+        }
+        return AddGroup(gsServer, IsGlobal(), Field("Name"), Field("Comment"), IgnoreExisting(),
+                        retry);
     }
 
-    bool ApplyUser() const {
-        if (glAction == kActionDelete) return RemoveUser(gsServer, Field("Name"));
+    OperationResult ApplyUser(const RetryDecision& retry) const {
+        if (glAction == kActionDelete) return RemoveUser(gsServer, Field("Name"), retry);
         return AddUser(gsServer, Field("Name"), Field("FullName"), Field("UserDesc"), *password_,
                        giMustChange, Field("HomeDir"), Field("HomeDirDrive"), Field("LogonScript"),
-                       Field("Profile"), IgnoreExisting());
+                       Field("Profile"), IgnoreExisting(), retry);
     }
 
-    bool ApplyRelationship() const {
+    OperationResult ApplyRelationship(const RetryDecision& retry) const {
         const bool add = IsAddAction();
         switch (state_.mode) {
             case RelationshipMode::UserInGroups:
-                return add ? AddUserToGroups(gsServer, IsGlobal(), item_, related_)
-                           : RemoveUserFromGroups(gsServer, IsGlobal(), item_, related_);
+                return add ? AddUserToGroups(gsServer, IsGlobal(), item_, related_, retry)
+                           : RemoveUserFromGroups(gsServer, IsGlobal(), item_, related_, retry);
             case RelationshipMode::GroupHasUsers:
-                return add ? AddUsersToGroup(gsServer, IsGlobal(), item_, related_)
-                           : RemoveUsersFromGroup(gsServer, IsGlobal(), item_, related_);
+                return add ? AddUsersToGroup(gsServer, IsGlobal(), item_, related_, retry)
+                           : RemoveUsersFromGroup(gsServer, IsGlobal(), item_, related_, retry);
             case RelationshipMode::GroupInGroups:
-                return add ? AddGroupToLocalGroups(gsServer, item_, related_)
-                           : RemoveGroupFromLocalGroups(gsServer, item_, related_);
+                return add ? AddGroupToLocalGroups(gsServer, item_, related_, retry)
+                           : RemoveGroupFromLocalGroups(gsServer, item_, related_, retry);
             case RelationshipMode::GroupHasGroups:
                 break;
         }
-        return add ? AddGroupsToLocalGroup(gsServer, item_, related_)
-                   : RemoveGroupsFromLocalGroup(gsServer, item_, related_);
+        return add ? AddGroupsToLocalGroup(gsServer, item_, related_, retry)
+                   : RemoveGroupsFromLocalGroup(gsServer, item_, related_, retry);
     }
 
     FileKind kind_;
@@ -124,17 +126,30 @@ class DataLineItem {
     std::vector<std::string> related_;
 };
 
-// Applies the item, trying again after a pause while the target is short of resources.
-bool ApplyWithRetries(const DataLineItem& item) {
-    bool rejected = item.Apply();
-    for (int retry = 0; rejected && halvern::LastLibraryStatus() == kInsufficientResources &&
-                        retry < kResourceRetries;
-         ++retry) {
+// Decides on each refused call of the load: a pause in which the window takes a Cancel, then
+// the same call again, a few times. A cancel confirmed during the pause ends the retries; the
+// load then stops after the line.
+class RefusalPause {
+  public:
+    explicit RefusalPause(RunWindow& window) : window_(window) {}
+
+    bool TryAgain(int refusals) {
+        if (refusals > kResourceRetries || cancelConfirmed_) return false;
         platform::system::Sleep(kResourceRetryMilliseconds);
-        rejected = item.Apply();
+        window_.ProcessPendingEvents();
+        if (gbCancel && ConfirmCancel()) {
+            cancelConfirmed_ = true;
+            return false;
+        }
+        return true;
     }
-    return rejected;
-}
+
+    bool cancelConfirmed() const { return cancelConfirmed_; }
+
+  private:
+    RunWindow& window_;
+    bool cancelConfirmed_ = false;
+};
 
 // The generated-password file belongs to the user file under the random policy when adding.
 std::unique_ptr<PasswordFile> OpenPasswordFile(FileKind kind) {
@@ -167,6 +182,8 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
     bool invalidSeen = false;
     bool rejectedSeen = false;
     FieldSet fields;
+    RefusalPause refusalPause(window);
+    const RetryDecision retry = [&](int refusals) { return refusalPause.TryAgain(refusals); };
     while (!file.AtEnd()) {
         window.ProcessPendingEvents();
         if (gbCancel && ConfirmCancel()) {
@@ -186,14 +203,20 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
                 WriteLog("Line " + std::to_string(lineNumber) + ": " + fields.Value(1));
                 invalidSeen = true;
                 break;
-            case ReadResult::ValidData:
-                if (ApplyWithRetries(DataLineItem(kind, fields, state,
-                                                  passwordFile ? &*passwordFile : nullptr))) {
+            case ReadResult::ValidData: {
+                const DataLineItem item(kind, fields, state,
+                                        passwordFile ? &*passwordFile : nullptr);
+                if (item.Apply(retry).failed) {
                     WriteLog("The above error(s) occurred on line " + std::to_string(lineNumber),
                              "");
                     rejectedSeen = true;
                 }
                 break;
+            }
+        }
+        if (refusalPause.cancelConfirmed()) {
+            glAbandonLine = lineNumber;
+            return LoadResult::Abandoned;
         }
         window.UpdateProgress(lineNumber);
     }

@@ -10,6 +10,7 @@
 #include "program/accounts/operation_failure.h"
 #include "program/accounts/user_operations.h"
 #include "program/run/local_time.h"
+#include "program/run/problem_report.h"
 #include "program/run/run_lock.h"
 #include "program/run/run_state.h"
 #include "program/run/run_window.h"
@@ -66,6 +67,7 @@ int32_t TestTarget(std::string& message) {
 
 bool TestCommand() {
     RunWindow& window = MainWindow();
+    ForgetShownProblems();
     window.SetWaitCursor(true);
     std::string message;
     bool passed = false;

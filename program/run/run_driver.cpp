@@ -4,6 +4,7 @@
 
 #include "program/datafiles/preprocess.h"
 #include "program/run/load_phase.h"
+#include "program/run/problem_report.h"
 #include "program/run/run_error.h"
 #include "program/run/run_log.h"
 #include "program/run/run_window.h"
@@ -55,6 +56,7 @@ RunResult RunPhases(const DataFileNames& fileNames, int32_t action, int32_t pass
     RunWindow& window = MainWindow();
     items = {};
     try {
+        ForgetShownProblems();
         OpenLog();
         glAction = action;
         glPasswordOption = passwordOption;

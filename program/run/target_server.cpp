@@ -5,6 +5,7 @@
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/net_error_text.h"
 #include "program/datafiles/data_format.h"
+#include "program/run/problem_report.h"
 #include "program/run/run_state.h"
 #include "program/run/run_window.h"
 
@@ -28,6 +29,7 @@ bool SetServer() {
     }
     if (status != 0) {
         gsLastError = NetErrorText(status);
+        ReportLibraryProblem(halvern::LastProblem());
         return true;
     }
     return false;

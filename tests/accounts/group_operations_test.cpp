@@ -79,8 +79,10 @@ TEST_F(GroupOperationsTest, IgnoringAnExistingGroupMakesOnlyTheLookup) {
     ASSERT_FALSE(AddGroup(server, 0, "Printers", "Floor 2", false));
     FailAsPlanned("*:5:after=1");  // any call after the lookup would fail, and say so
     gsLastError = "untouched";
-    EXPECT_FALSE(AddGroup(server, 0, "Printers", "changed", true));
-    EXPECT_EQ(halvern::LastLibraryStatus(), halvern::kSuccess) << "a call after the lookup";
+    const OperationResult result = AddGroup(server, 0, "Printers", "changed", true);
+    EXPECT_FALSE(result.failed);
+    ASSERT_EQ(result.calls.size(), 1u) << "a call after the lookup";
+    EXPECT_EQ(result.calls[0].step, CallStep::Lookup);
     EXPECT_EQ(LogLines(), "");
     EXPECT_EQ(gsLastError, "untouched");
     FailAsPlanned("");
@@ -91,7 +93,7 @@ TEST_F(GroupOperationsTest, IgnoringAnExistingGroupMakesOnlyTheLookup) {
 struct GroupFailureRow {
     const char* name;
     const char* plan;
-    std::function<bool(const std::string& server)> operation;
+    std::function<OperationResult(const std::string& server)> operation;
     const char* logLine;
 };
 void PrintTo(const GroupFailureRow& row, std::ostream* out) { *out << row.name; }
@@ -143,9 +145,9 @@ const GroupFailureRow kGroupFailureRows[] = {
          UserRecord user;
          user.name = "Nowhere";
          halvern::CreateUser(server, user);
-         const bool failed = AddGroup(server, -1, "Nowhere", "", false);
+         OperationResult result = AddGroup(server, -1, "Nowhere", "", false);
          halvern::DeleteUser(server, "Nowhere");
-         return failed;
+         return result;
      },
      "Failed to create group 'Nowhere' in the target SAM database: The user account already "
      "exists."},

@@ -4,6 +4,7 @@
 #include "program/accounts/halvern_binding.h"
 
 #include <dlfcn.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,12 +12,17 @@
 #include "program/accounts/user_operations.h"
 #include "tests/accounts/accounts_fixture.h"
 #include "tests/support/run_error_text.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvenda::halvern {
 namespace {
 
 using testing::AccountsTest;
+using ::testing::HasSubstr;
 using testing::RunErrorText;
+using testing::ScopedEnvironment;
+using testing::TempFolder;
 
 struct LibraryCloser {
     void operator()(void* library) const { dlclose(library); }
@@ -47,7 +53,6 @@ TEST_F(HalvernBindingTest, AMissingLibraryRaisesTheLoadersReasonEvenForAFunction
     UserRecord user = BlankUser();
     EXPECT_EQ(RunErrorText([&] { GetUserInfo(server, "nobody", user); }), reason);
     EXPECT_EQ(user, BlankUser());
-    EXPECT_EQ(LastLibraryStatus(), kUserNotFound) << "no library call was made since";
 
     SetHalvernLibraryForTesting("");
     EXPECT_EQ(DeleteUser(server, "nobody"), kUserNotFound);
@@ -138,20 +143,25 @@ TEST_F(HalvernBindingTest, GetDomainServerWritesTheControllerOrLeavesTheResult) 
     EXPECT_EQ(result, BlankText());
 }
 
-TEST_F(HalvernBindingTest, LastLibraryStatusIsTheStatusOfTheMostRecentCall) {
+TEST_F(HalvernBindingTest, LastProblemExplainsOnlyTheMostRecentCall) {
+    TempFolder folder;
+    const std::string notAFolder = folder.WriteFile("plain-file", "");
     UserRecord user = BlankUser();
-    GetUserInfo(server, "nobody", user);
-    EXPECT_EQ(LastLibraryStatus(), kUserNotFound);
-    EXPECT_EQ(CreateGroup(kTrue, server, "Sales", ""), kSuccess);
-    EXPECT_EQ(LastLibraryStatus(), kSuccess);
+    {
+        const ScopedEnvironment database("ORVENDA_SAM_DB", (notAFolder + "/sam.db").c_str());
+        EXPECT_NE(GetUserInfo(server, "nobody", user), kSuccess);
+        const std::string problem = LastProblem();
+        EXPECT_THAT(problem, HasSubstr(notAFolder + "/sam.db"));
+        EXPECT_THAT(problem, HasSubstr("Set ORVENDA_SAM_DB to a file this user can create."));
+    }
+    EXPECT_EQ(GetUserInfo(server, "nobody", user), kUserNotFound);
+    EXPECT_EQ(LastProblem(), "") << "a failure the status says all about";
 
-    FailAsPlanned("CreateUser:1450:count=1");
-    UserRecord sent;
-    sent.name = "dave";
-    EXPECT_EQ(CreateUser(server, sent), 1450);
-    EXPECT_EQ(LastLibraryStatus(), 1450);
-    EXPECT_EQ(CreateUser(server, sent), kSuccess);
-    EXPECT_EQ(LastLibraryStatus(), kSuccess);
+    FailAsPlanned("CreateGroup:5:count=1:problem=the folder: is read-only");
+    EXPECT_EQ(CreateGroup(kTrue, server, "Sales", ""), 5);
+    EXPECT_EQ(LastProblem(), "the folder: is read-only");
+    EXPECT_EQ(CreateGroup(kTrue, server, "Sales", ""), kSuccess);
+    EXPECT_EQ(LastProblem(), "");
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ using testing::IndentedLine;
 using Names = std::vector<std::string>;
 
 // Every operation in one shape; those without a group-kind selector ignore it.
-using Operation = bool (*)(const std::string& server, int32_t global, const std::string& name,
-                           const Names& list);
+using Operation = OperationResult (*)(const std::string& server, int32_t global,
+                                      const std::string& name, const Names& list,
+                                      const RetryDecision& retry);
 
 class MembershipTest : public AccountsTest {
   protected:
@@ -60,10 +61,11 @@ class MembershipRoundTripTest : public MembershipTest,
 TEST_P(MembershipRoundTripTest, AddsAndRemovesThroughTheCallOfTheGroupKind) {
     const MembershipRow& row = GetParam();
     gsLastError = "untouched";
-    EXPECT_FALSE(row.add(server, row.global, row.single, row.list));
-    EXPECT_TRUE(row.add(server, row.global, row.single, row.list)) << "already members";
-    EXPECT_FALSE(row.remove(server, row.global, row.single, row.list));
-    EXPECT_TRUE(row.remove(server, row.global, row.single, row.list)) << "no longer members";
+    EXPECT_FALSE(row.add(server, row.global, row.single, row.list, NeverRetry));
+    EXPECT_TRUE(row.add(server, row.global, row.single, row.list, NeverRetry)) << "already members";
+    EXPECT_FALSE(row.remove(server, row.global, row.single, row.list, NeverRetry));
+    EXPECT_TRUE(row.remove(server, row.global, row.single, row.list, NeverRetry))
+        << "no longer members";
 
     std::string expected;
     for (const auto& line : row.addAgainLines) expected += IndentedLine(line);
@@ -72,21 +74,21 @@ TEST_P(MembershipRoundTripTest, AddsAndRemovesThroughTheCallOfTheGroupKind) {
     EXPECT_EQ(gsLastError, "untouched");
 }
 
-constexpr Operation kAddGroupToLocalGroups = [](const std::string& server, int32_t,
-                                                const std::string& name, const Names& list) {
-    return AddGroupToLocalGroups(server, name, list);
-};
+constexpr Operation kAddGroupToLocalGroups =
+    [](const std::string& server, int32_t, const std::string& name, const Names& list,
+       const RetryDecision& retry) { return AddGroupToLocalGroups(server, name, list, retry); };
 constexpr Operation kRemoveGroupFromLocalGroups = [](const std::string& server, int32_t,
-                                                     const std::string& name, const Names& list) {
-    return RemoveGroupFromLocalGroups(server, name, list);
+                                                     const std::string& name, const Names& list,
+                                                     const RetryDecision& retry) {
+    return RemoveGroupFromLocalGroups(server, name, list, retry);
 };
-constexpr Operation kAddGroupsToLocalGroup = [](const std::string& server, int32_t,
-                                                const std::string& name, const Names& list) {
-    return AddGroupsToLocalGroup(server, name, list);
-};
+constexpr Operation kAddGroupsToLocalGroup =
+    [](const std::string& server, int32_t, const std::string& name, const Names& list,
+       const RetryDecision& retry) { return AddGroupsToLocalGroup(server, name, list, retry); };
 constexpr Operation kRemoveGroupsFromLocalGroup = [](const std::string& server, int32_t,
-                                                     const std::string& name, const Names& list) {
-    return RemoveGroupsFromLocalGroup(server, name, list);
+                                                     const std::string& name, const Names& list,
+                                                     const RetryDecision& retry) {
+    return RemoveGroupsFromLocalGroup(server, name, list, retry);
 };
 
 // Texts of the statuses for a member already in, or not in, a global group (2236, 2237) and a
@@ -189,10 +191,10 @@ TEST_F(MembershipTest, AnEmptyListMakesNoCall) {
     FailAsPlanned("*:5");  // any call would fail, and say so
     for (const MembershipRow& row : kMembershipRows) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(row.add(server, row.global, row.single, {}));
-        EXPECT_FALSE(row.remove(server, row.global, row.single, {}));
+        EXPECT_FALSE(row.add(server, row.global, row.single, {}, NeverRetry));
+        EXPECT_TRUE(row.add(server, row.global, row.single, {}, NeverRetry).calls.empty());
+        EXPECT_TRUE(row.remove(server, row.global, row.single, {}, NeverRetry).calls.empty());
     }
-    EXPECT_EQ(halvern::LastLibraryStatus(), halvern::kSuccess) << "a call was made";
     EXPECT_EQ(LogLines(), "");
 }
 

@@ -26,8 +26,8 @@ constexpr int32_t kDontExpirePassword = 0x10000;  // UF_DONT_EXPIRE_PASSWD
 class UserOperationsTest : public AccountsTest {
   protected:
     // Adds `name` with every text field taken from `tag`, as the load pass would.
-    bool Add(const std::string& name, const std::string& tag, bool mustChange,
-             bool ignoreExisting) {
+    OperationResult Add(const std::string& name, const std::string& tag, bool mustChange,
+                        bool ignoreExisting) {
         return AddUser(server, name, tag + " full", tag + " description", "Pass." + tag, mustChange,
                        "/home/" + tag, "H:", tag + ".cmd", "/profiles/" + tag, ignoreExisting);
     }
@@ -110,8 +110,11 @@ TEST_F(UserOperationsTest, IgnoringAnExistingUserMakesOnlyTheLookup) {
 
     FailAsPlanned("*:5:after=1");  // any call after the lookup would fail, and say so
     gsLastError = "stale";
-    EXPECT_FALSE(Add("alice", "b", true, true));
-    EXPECT_EQ(halvern::LastLibraryStatus(), halvern::kSuccess) << "a call after the lookup";
+    const OperationResult result = Add("alice", "b", true, true);
+    EXPECT_FALSE(result.failed);
+    ASSERT_EQ(result.calls.size(), 1u);
+    EXPECT_EQ(result.calls[0].step, CallStep::Lookup);
+    EXPECT_EQ(result.calls[0].status, halvern::kSuccess);
     EXPECT_EQ(gsLastError, "");
     EXPECT_EQ(LogLines(), "");
     FailAsPlanned("");
@@ -155,7 +158,7 @@ TEST_F(UserOperationsTest, RemovingAUserDeletesIt) {
 struct UserFailureRow {
     const char* name;
     const char* plan;
-    std::function<bool(const std::string& server)> operation;
+    std::function<OperationResult(const std::string& server)> operation;
     const char* logLine;
     const char* lastError;
 };

@@ -14,6 +14,7 @@
 #include "tests/support/account_queries.h"
 #include "tests/support/log_file.h"
 #include "tests/support/row_name.h"
+#include "tests/support/scoped_environment.h"
 
 namespace orvenda {
 namespace {
@@ -269,6 +270,17 @@ TEST_F(BatchRunTest, CheckSaysWhatWouldStopTheRun) {
     EXPECT_EQ(run.out, std::string("Errors encountered during pre-processing.") + kSeeLog);
     EXPECT_THAT(Log(), HasSubstr("Line 1"));
     EXPECT_FALSE(std::filesystem::exists(database.path()));
+}
+
+TEST_F(BatchRunTest, WhyNoAccountDatabaseCanBeReachedIsInTheLogAndOnStandardError) {
+    const testing::ScopedEnvironment provider("ORVENDA_NETAPI", "nonsense");
+    const std::string explanation =
+        "ORVENDA_NETAPI=nonsense names no provider: use ORVENDA_NETAPI=embedded or samba.";
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    const ProgramResult run = Run({"--yes", "--users", users});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("SAM Orvenda: " + explanation + "\n"));
+    EXPECT_THAT(Log(), HasSubstr(testing::IndentedLine(explanation)));
 }
 
 struct TestCommandRow {

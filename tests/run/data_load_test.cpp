@@ -354,5 +354,130 @@ TEST_F(FlakyTargetTest, ATargetThatStopsAnsweringRejectsEachItemAndTheRunEnds) {
                   IndentedLine("The above error(s) occurred on line 4"));
 }
 
+// One line that adds u1 to three global groups, after files that create them all.
+class RefusedMemberTest : public FlakyTargetTest {
+  protected:
+    RunResult RunThreeMemberships() {
+        const auto groups = data.WriteFile("groups.txt", "g1,\r\ng2,\r\ng3,\r\n");
+        const auto users = data.WriteFile("users.txt", "u1,,,,,,\r\n");
+        relationships = data.WriteFile("rel.txt", "u1, g1, g2, g3\r\n");
+        return Run(groups, users, relationships, kActionAddIgnoreExisting);
+    }
+
+    // The log after the relationship file's "Loading" line.
+    std::string LogAfterLoadingRelationships() const {
+        const std::string log = MaskedLog(gsLogFile);
+        const std::string loading = TimedLine("Loading " + relationships);
+        const std::size_t start = log.find(loading);
+        return start == std::string::npos ? "no relationship file"
+                                          : log.substr(start + loading.size());
+    }
+
+    std::string relationships;
+};
+
+struct RefusedMemberRow {
+    const char* name;
+    int refusedCall;  // 0 for g1, 1 for g2, 2 for g3
+};
+void PrintTo(const RefusedMemberRow& row, std::ostream* out) { *out << row.name; }
+
+class RefusedMemberRetryTest : public RefusedMemberTest,
+                               public ::testing::WithParamInterface<RefusedMemberRow> {};
+
+TEST_P(RefusedMemberRetryTest, OnlyTheRefusedMembershipIsMadeAgain) {
+    const std::string refusedTwice =
+        "GroupAdjustUsers:1450:after=" + std::to_string(GetParam().refusedCall) + ":count=2";
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", refusedTwice.c_str());
+    EXPECT_EQ(RunThreeMemberships(), RunResult::Completed);
+    EXPECT_THAT(GlobalGroupsOf("u1"), ::testing::IsSupersetOf({"g1", "g2", "g3"}));
+    EXPECT_EQ(LogAfterLoadingRelationships(), "") << "nothing was re-applied or left behind";
+    EXPECT_THAT(pauses, ElementsAre(1000u, 1000u, 1000u, 2000u, 2000u));
+}
+
+const RefusedMemberRow kRefusedMemberRows[] = {{"First", 0}, {"Middle", 1}, {"Last", 2}};
+INSTANTIATE_TEST_SUITE_P(Members, RefusedMemberRetryTest, ::testing::ValuesIn(kRefusedMemberRows),
+                         RowName());
+
+TEST_F(RefusedMemberTest, AMembershipRefusedFourTimesFailsAloneAndIsLoggedOnce) {
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "GroupAdjustUsers:1450:after=1:count=4");
+    EXPECT_EQ(RunThreeMemberships(), RunResult::Rejected);
+    EXPECT_THAT(GlobalGroupsOf("u1"), ::testing::IsSupersetOf({"g1", "g3"}));
+    EXPECT_THAT(GlobalGroupsOf("u1"), Not(Contains("g2")));
+    EXPECT_EQ(LogAfterLoadingRelationships(),
+              IndentedLine("Failed to add user 'u1' to global group 'g2' : Error 1450") +
+                  IndentedLine("The above error(s) occurred on line 1"));
+    EXPECT_THAT(pauses, ElementsAre(1000u, 1000u, 1000u, 2000u, 2000u, 2000u));
+}
+
+TEST_F(RefusedMemberTest, CancelWhileARefusedCallWaitsStopsAfterTheLine) {
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "GroupAdjustUsers:1450:after=1");
+    // Events are processed once per line read (five lines), then in the retry pause.
+    window.PressCancelAtEvents(6);
+    window.Answer(MessageAnswer::Yes);
+    EXPECT_EQ(RunThreeMemberships(), RunResult::Abandoned);
+    EXPECT_EQ(glAbandonLine, 1);
+    EXPECT_THAT(pauses, ElementsAre(1000u, 1000u, 1000u, 2000u)) << "no retry after the cancel";
+    EXPECT_EQ(LogAfterLoadingRelationships(),
+              IndentedLine("Failed to add user 'u1' to global group 'g2' : Error 1450") +
+                  IndentedLine("Failed to add user 'u1' to global group 'g3' : Error 1450") +
+                  IndentedLine("The above error(s) occurred on line 1"));
+}
+
+// A database kept busy by another program answers 1450 with the provider's explanation.
+TEST_F(FlakyTargetTest, ABusyDatabaseMidLineIsWaitedForAndTheLineCompletes) {
+    const ScopedEnvironment plan(
+        "FLAKY_HALVERN_PLAN",
+        "SetUserInfo:1450:count=1:problem=account database /srv/sam.db: database is locked.");
+    const auto users = data.WriteFile("users.txt", "jsmith, John Smith,,,,,\r\n");
+    ASSERT_EQ(Run("", users, "", kActionAddIgnoreExisting), RunResult::Completed);
+    data.WriteFile("users.txt", "jsmith, John Q. Smith,,,,,\r\n");
+    EXPECT_EQ(Run("", users, "", kActionAddUpdateExisting), RunResult::Completed);
+    EXPECT_EQ(FindUser("jsmith")->fullName, "John Q. Smith");
+    EXPECT_THAT(MaskedLog(gsLogFile), Not(::testing::HasSubstr("locked")));
+    EXPECT_TRUE(std::none_of(
+        window.messages().begin(), window.messages().end(),
+        [](const MessageBoxRequest& box) { return box.icon == MessageIcon::Exclamation; }));
+}
+
+constexpr const char* kReadOnlyProblem =
+    "account database /srv/sam.db: attempt to write a readonly database. Make the file and its "
+    "folder writable for this user.";
+
+TEST_F(FlakyTargetTest, TheLibrarysExplanationFollowsTheFailureLineAndIsShownOncePerRun) {
+    const std::string readOnly =
+        std::string("CreateUser:6009:after=1:count=2:problem=") + kReadOnlyProblem;
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", readOnly.c_str());
+    const auto users = data.WriteFile("users.txt", "alice,,,,,,\r\nbob,,,,,,\r\n");
+    window.Answer(MessageAnswer::Ok);
+    EXPECT_EQ(Run("", users, "", kActionAddIgnoreExisting), RunResult::Rejected);
+    const std::string failures =
+        TimedLine("Failed to create user 'alice' in the target SAM database: Error 6009") +
+        IndentedLine(kReadOnlyProblem) + IndentedLine("The above error(s) occurred on line 1") +
+        TimedLine("Failed to create user 'bob' in the target SAM database: Error 6009") +
+        IndentedLine(kReadOnlyProblem) + IndentedLine("The above error(s) occurred on line 2");
+    EXPECT_TRUE(MaskedLog(gsLogFile).ends_with(failures)) << MaskedLog(gsLogFile);
+    const auto boxes = std::count_if(
+        window.messages().begin(), window.messages().end(), [](const MessageBoxRequest& box) {
+            return box.text == kReadOnlyProblem && box.icon == MessageIcon::Exclamation;
+        });
+    EXPECT_EQ(boxes, 1);
+}
+
+TEST_F(DataLoadTest, AnUnusableDatabaseIsExplainedInTheLogAndInABox) {
+    const std::string notAFolder = data.WriteFile("plain-file", "");
+    const ScopedEnvironment unusable("ORVENDA_SAM_DB", (notAFolder + "/sam.db").c_str());
+    window.Answer(MessageAnswer::Ok);  // the explanation
+    window.Answer(MessageAnswer::Ok);  // the failed test
+    EXPECT_EQ(RunDataLoad(data.WriteFile("g.txt", kGroups), "", "", kActionAddIgnoreExisting,
+                          kPasswordNone, true),
+              RunResult::Stopped);
+    ASSERT_GE(window.messages().size(), 1u);
+    const std::string explanation = window.messages().front().text;
+    EXPECT_THAT(explanation, ::testing::HasSubstr(notAFolder + "/sam.db"));
+    EXPECT_THAT(explanation, ::testing::HasSubstr("Set ORVENDA_SAM_DB"));
+    EXPECT_THAT(MaskedLog(gsLogFile), ::testing::HasSubstr(IndentedLine(explanation)));
+}
+
 }  // namespace
 }  // namespace orvenda

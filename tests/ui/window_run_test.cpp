@@ -13,6 +13,7 @@
 #include "program/run/run_state.h"
 #include "program/ui/frm_completion.h"
 #include "tests/support/account_queries.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/ui/main_window_fixture.h"
 
 namespace orvenda::ui::testing {
@@ -202,6 +203,25 @@ TEST_F(WindowRunTest, TestReportsItsOutcomeInABox) {
     EXPECT_TRUE(modals.seen()[1].text.startsWith("Failed to add test user: "))
         << modals.seen()[1].text.toStdString();
     EXPECT_FALSE(std::filesystem::exists(programFolder.PathOf(kLogFileName)));
+}
+
+TEST_F(WindowRunTest, TheDatabasesExplanationOfAFailureHasItsOwnBoxAtEachTest) {
+    const std::string unusable = programFolder.WriteFile("plain-file", "") + "/sam.db";
+    const orvenda::testing::ScopedEnvironment samDb("ORVENDA_SAM_DB", unusable.c_str());
+    for (int test = 0; test < 2; ++test) {
+        modals.Press(QMessageBox::Ok);
+        modals.Press(QMessageBox::Ok);
+        QTest::mouseClick(window.cmdTest, Qt::LeftButton);
+    }
+
+    ASSERT_EQ(modals.seen().size(), 4u);
+    for (const std::size_t box : {0u, 2u}) {
+        EXPECT_TRUE(modals.seen()[box].text.startsWith(
+            QString::fromStdString("account database " + unusable + ": ")))
+            << modals.seen()[box].text.toStdString();
+        EXPECT_EQ(modals.seen()[box].icon, QMessageBox::Warning);
+        EXPECT_TRUE(modals.seen()[box + 1].text.startsWith("Failed to add test user: "));
+    }
 }
 
 }  // namespace

@@ -11,15 +11,21 @@
 namespace netapi::embedded {
 namespace {
 
-// How long a call waits for another process's write to finish before it gives up.
-constexpr std::chrono::milliseconds kBusyWait{10000};
+// How long a call waits for another process's write to finish before it answers that the
+// database is busy. Short, because the caller cannot be interrupted while it waits: the caller
+// pauses where it can take a Cancel and tries again.
+constexpr std::chrono::milliseconds kBusyCallWait{2000};
+
+// How long opening waits for another process that is switching a new file to write-ahead
+// logging.
+constexpr std::chrono::milliseconds kBusyOpenWait{10000};
 constexpr std::chrono::milliseconds kBusyRetryPause{10};
 
 // Write-ahead logging lets readers and one writer from several processes work at once. The
 // switch needs the file to itself for a moment, and SQLite does not wait for that with its busy
 // timeout, so a process that opens a new database while another does retries for as long.
 void EnableWriteAheadLog(Database& database) {
-    const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+    const auto deadline = std::chrono::steady_clock::now() + kBusyOpenWait;
     for (;;) {
         try {
             database.Execute("PRAGMA journal_mode = WAL");
@@ -35,7 +41,7 @@ void EnableWriteAheadLog(Database& database) {
 Database OpenSam(const std::string& path) {
     EnsureDatabaseFile(path);
     Database database = Database::Open(path);
-    database.Execute(("PRAGMA busy_timeout = " + std::to_string(kBusyWait.count())).c_str());
+    database.Execute(("PRAGMA busy_timeout = " + std::to_string(kBusyCallWait.count())).c_str());
     EnableWriteAheadLog(database);
     // FULL synchronisation keeps every change whose call succeeded, even across a power cut.
     database.Execute("PRAGMA synchronous = FULL");

@@ -262,7 +262,11 @@ TEST_F(EmbeddedDatabaseTest, ConcurrentProcessesLoseNoChange) {
             int failures = 0;
             for (int i = 0; i < kUsersEach; ++i) {
                 const std::string name = "p" + std::to_string(process) + "u" + std::to_string(i);
-                const NET_API_STATUS status = AddUserTo(*own, name, "Secret#1");
+                // A database kept busy past the wait answers "short of resources": try again.
+                NET_API_STATUS status = AddUserTo(*own, name, "Secret#1");
+                for (int retry = 0; status == ERROR_NO_SYSTEM_RESOURCES && retry < 10; ++retry) {
+                    status = AddUserTo(*own, name, "Secret#1");
+                }
                 if (status != NERR_Success) {
                     std::fprintf(stderr, "adding %s gave %u\n", name.c_str(), status);
                     ++failures;

@@ -1,20 +1,24 @@
-// libflaky_halvern.so: the eleven functions the program binds, each passed on to the real
+// libflaky_halvern.so: the functions the program binds, each passed on to the real
 // libhalvern.so in the same folder unless the plan in FLAKY_HALVERN_PLAN says that this call fails.
 //
 // A plan is one or more rules separated by ';', each
-//     EXPORT:STATUS[:after=N][:count=M]
+//     EXPORT:STATUS[:after=N][:count=M][:problem=TEXT]
 // EXPORT is an export name or '*' for any of them. The first N calls that a rule matches
 // (default 0) are passed on; the M calls after them (default -1, every later call) answer
-// STATUS without reaching the real library; later calls are passed on again. A call takes the
+// STATUS without reaching the real library, and GetLastProblem then answers TEXT (the rest of
+// the rule, colons included; default empty); later calls are passed on again. A call takes the
 // first rule that names it. The plan is read at every call, and the counts start afresh
 // whenever its text changes. A plan that cannot be read stops the process with a message.
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -39,7 +43,14 @@ struct Rule {
     int32_t status = 0;
     int64_t after = 0;
     int64_t count = -1;
-    int64_t calls = 0;  // calls matched so far
+    std::string problem;  // what GetLastProblem answers after a failed call
+    int64_t calls = 0;    // calls matched so far
+};
+
+// What a planned failure answers instead of the real library.
+struct Failure {
+    int32_t status;
+    std::string problem;
 };
 
 template <typename Number>
@@ -72,6 +83,11 @@ Rule ParseRule(std::string_view text) {
     rule.exportName = parts[0];
     rule.status = ParseNumber<int32_t>(parts[1], text);
     for (std::size_t i = 2; i < parts.size(); ++i) {
+        if (parts[i].starts_with("problem=")) {
+            const std::size_t start = static_cast<std::size_t>(parts[i].data() - text.data());
+            rule.problem = text.substr(start + 8);
+            break;
+        }
         if (parts[i].starts_with("after=")) {
             rule.after = ParseNumber<int64_t>(parts[i].substr(6), text);
         } else if (parts[i].starts_with("count=")) {
@@ -86,8 +102,8 @@ Rule ParseRule(std::string_view text) {
 
 class Plan {
   public:
-    // The status that the call of `exportName` answers instead of the real library's, if any.
-    std::optional<int32_t> InjectedStatus(std::string_view exportName) {
+    // What the call of `exportName` answers instead of the real library, if anything.
+    std::optional<Failure> InjectedFailure(std::string_view exportName) {
         const std::lock_guard lock(mutex_);
         const char* variable = std::getenv(kPlanVariable);
         const std::string text = variable == nullptr ? "" : variable;
@@ -97,7 +113,8 @@ class Plan {
             const int64_t call = rule.calls++;
             const bool failing =
                 call >= rule.after && (rule.count < 0 || call < rule.after + rule.count);
-            return failing ? std::optional(rule.status) : std::nullopt;
+            if (!failing) return std::nullopt;
+            return Failure{rule.status, rule.problem};
         }
         return std::nullopt;
     }
@@ -144,9 +161,24 @@ void* RealExport(const char* exportName) {
     return address;
 }
 
+// The explanation of this thread's last planned failure, if its last call failed as planned.
+// Trivially destructible: a thread-local destructor would outlive this library once unloaded.
+struct PlannedProblem {
+    bool active;
+    std::size_t size;
+    std::array<char, 4096> text;
+};
+thread_local PlannedProblem plannedProblem{};
+
 template <typename Function, typename... Args>
 int32_t PassOn(const char* exportName, Args... args) {
-    if (const auto injected = ThePlan().InjectedStatus(exportName)) return *injected;
+    if (const auto injected = ThePlan().InjectedFailure(exportName)) {
+        plannedProblem.active = true;
+        plannedProblem.size = std::min(injected->problem.size(), plannedProblem.text.size());
+        std::copy_n(injected->problem.data(), plannedProblem.size, plannedProblem.text.data());
+        return injected->status;
+    }
+    plannedProblem.active = false;
     return reinterpret_cast<Function*>(RealExport(exportName))(args...);
 }
 
@@ -202,6 +234,18 @@ int32_t LocalGroupAdjustMembers(int32_t add, const char* server, const char* gro
 
 int32_t GetDomainServer(const char* server, const char* domainName, char** result) {
     return PassOn<decltype(GetDomainServer)>("GetDomainServer", server, domainName, result);
+}
+
+int32_t GetLastProblem(char* buffer, int32_t size) {
+    if (!plannedProblem.active) {
+        return reinterpret_cast<decltype(GetLastProblem)*>(RealExport("GetLastProblem"))(buffer,
+                                                                                         size);
+    }
+    if (buffer == nullptr || size < 1) return 87;
+    const std::size_t length = std::min(plannedProblem.size, static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, plannedProblem.text.data(), length);
+    buffer[length] = '\0';
+    return length == plannedProblem.size ? 0 : 234;
 }
 
 }  // extern "C"

@@ -1,0 +1,56 @@
+#pragma once
+
+// What an account operation did, call by call: each library call with its status and the
+// library's explanation of a failure, which member or step it was for, and whether the
+// operation created an account. A target short of resources (or a database kept busy by
+// another program) refuses a call with kInsufficientResources; the operation then makes that
+// same call again for as long as its caller's RetryDecision agrees, so that a retry never
+// repeats a call that has already succeeded.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvenda {
+
+// The platform's status for a target short of resources: the same call may succeed later.
+inline constexpr int32_t kInsufficientResources = 1450;  // ERROR_NO_SYSTEM_RESOURCES
+
+enum class CallStep { Lookup, Create, Update, Delete, AddMember, RemoveMember };
+
+// One library call of an operation, as it finally came out.
+struct CallOutcome {
+    CallStep step = CallStep::Lookup;
+    std::string account;  // the user or group the call was for; a membership's member
+    std::string group;    // a membership's group; empty for other calls
+    int32_t status = 0;
+    std::string problem;  // the library's explanation of a failure, one per line, or empty
+    int retries = 0;      // times the call was made again after the target refused it
+
+    bool operator==(const CallOutcome&) const = default;
+};
+
+// Decides, after the target has refused a call for want of resources `refusals` times in a
+// row, whether to make it again (after whatever pause the caller needs).
+using RetryDecision = std::function<bool(int refusals)>;
+
+// Takes the first refusal as the answer.
+bool NeverRetry(int refusals);
+
+struct OperationResult {
+    std::vector<CallOutcome> calls;  // every library call, in the order made
+    bool failed = false;             // anything failed; the run log says what and why
+    bool accountCreated = false;     // the operation created the user or group it names
+
+    // As the operations' Boolean has always read: true when the operation failed.
+    explicit operator bool() const { return failed; }
+
+    // Makes `call` (which returns a library status), and again while the target refuses it and
+    // `retry` agrees; keeps and returns the outcome: the last status and, when that is a
+    // failure, the library's explanation of it.
+    CallOutcome Call(CallStep step, std::string account, std::string group,
+                     const std::function<int32_t()>& call, const RetryDecision& retry);
+};
+
+}  // namespace orvenda
