@@ -8,6 +8,7 @@
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/net_error_text.h"
 #include "program/accounts/operation_failure.h"
+#include "program/accounts/operation_result.h"
 #include "program/accounts/user_operations.h"
 #include "program/run/local_time.h"
 #include "program/run/problem_report.h"
@@ -39,10 +40,13 @@ bool CreateTestUser(const std::string& name) {
     }
     user.acct_expires = kNeverExpires;
     user.flags = kLogonScript | kPasswordNeverExpires;
-    const int32_t status = halvern::CreateUser(gsServer, user);
-    if (status == halvern::kSuccess) return true;
-    gsLastError = NetErrorText(status);
-    LoggedFailure(status, "Failed to create user '" + name + "' in the target SAM database: ");
+    OperationResult result;
+    const CallOutcome create = result.Call(
+        CallStep::Create, name, "", [&] { return halvern::CreateUser(gsServer, user); },
+        NeverRetry);
+    if (create.status == halvern::kSuccess) return true;
+    gsLastError = NetErrorText(create.status);
+    LoggedFailure(create, "Failed to create user '" + name + "' in the target SAM database: ");
     return false;
 }
 

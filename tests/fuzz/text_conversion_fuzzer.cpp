@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "library/conversions.h"
+#include "library/export_guard.h"
 #include "platform/system/text_conversion.h"
 #include "platform/system/unicode_text.h"
 #include "tests/fuzz/require.h"
@@ -42,13 +43,24 @@ void ConvertWithCodePage(std::string_view text, const std::string& codePage, std
     }
 }
 
+// Halvern refuses text of more than 255 characters whole. A character takes at least one byte
+// (an invalid byte becomes one replacement character), so shorter input is never refused.
+template <typename Convert>
+void RequireWholeOrRefused(std::string_view input, Convert convert) {
+    try {
+        const std::string wide = convert();
+        RequirePlatformText(wide);
+        Require(halvern::CheckedWide(wide) == wide, "text that fits is taken whole again");
+    } catch (const halvern::TextTooLong&) {
+        Require(input.size() > system::kMaxTextUnits, "only text past 255 characters is refused");
+    }
+}
+
 void ConvertThroughHalvern(std::string_view text, std::size_t maxBytes) {
     // A C string argument ends at its first NUL, as the caller's would.
     const std::string argument(text.substr(0, text.find('\0')));
-    const std::string wide = halvern::ToWide(argument.c_str());
-    RequirePlatformText(wide);
-    Require(halvern::FitWide(wide) == wide, "text that fits is not cut again");
-    RequirePlatformText(halvern::FitWide(text));
+    RequireWholeOrRefused(argument, [&] { return halvern::ToWide(argument.c_str()); });
+    RequireWholeOrRefused(text, [&] { return halvern::CheckedWide(text); });
     Require(halvern::ToNarrow(text, maxBytes).size() <= maxBytes, "narrow text fits its buffer");
 }
 

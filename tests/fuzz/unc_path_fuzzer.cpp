@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/export_guard.h"
 #include "library/unc_path.h"
 #include "platform/netapi/netapi.h"
 #include "platform/system/computer_name.h"
@@ -82,7 +83,14 @@ void SplitAndJoin(std::string_view path) {
 void Resolve(const std::string& path) {
     const std::string unchanged = "(not set)";
     std::string local = unchanged;
-    const auto status = halvern::UncToLocalPath(path.c_str(), local);
+    netapi::NET_API_STATUS status = netapi::NERR_Success;
+    try {
+        status = halvern::UncToLocalPath(path.c_str(), local);
+    } catch (const halvern::TextTooLong&) {
+        // A path, or the local path it resolves to, of more than 255 characters is refused.
+        Require(local == unchanged, "a refused path leaves the local path alone");
+        return;
+    }
     if (status != netapi::NERR_Success) {
         Require(local == unchanged, "a failed lookup leaves the local path alone");
         return;
