@@ -25,6 +25,7 @@
 
 #include "bench/bench_window.h"
 #include "platform/netapi/samba/account_flags.h"
+#include "platform/netapi/samba/credentials.h"
 #include "platform/netapi/samba/libnetapi.h"
 #include "platform/netapi/samba/libnetapi_session.h"
 #include "platform/system/program_folder.h"
@@ -73,8 +74,8 @@ int RawLoop(const std::string& server, long users) {
         const auto added = static_cast<netapi::NET_API_STATUS>(
             ::NetUserAdd(server.c_str(), 1, netapi::samba::AsInput(add), &parameter));
         if (added != netapi::NERR_Success) {
-            std::fprintf(stderr, "dc_bench: raw add of %s failed (%u): %s\n", name.c_str(),
-                         added, session.ErrorText(added).c_str());
+            std::fprintf(stderr, "dc_bench: raw add of %s failed (%u): %s\n", name.c_str(), added,
+                         session.ErrorText(added).c_str());
             return 1;
         }
         std::string fullName = "Bench User " + std::to_string(i);
@@ -102,6 +103,7 @@ int RawLoop(const std::string& server, long users) {
 std::optional<double> RawLoopInChild(const std::string& server, long users) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return std::nullopt;
+    std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) return std::nullopt;
     if (child == 0) {
@@ -122,11 +124,16 @@ std::optional<double> RawLoopInChild(const std::string& server, long users) {
     return seconds;
 }
 
-// One samba-tool process per user, over LDAP as a remote operator would, with the same
-// authentication file (no password on any command line).
+// One samba-tool process per user, over LDAP as a remote operator would, as the account of the
+// authentication file. samba-tool reads no such file: the password goes to it in PASSWD, never
+// on its command line.
 std::optional<double> SambaToolLoop(const std::string& server, const std::string& authFile,
                                     long users) {
+    std::ifstream file(authFile);
+    const netapi::samba::Credentials credentials = netapi::samba::ParseAuthFile(file);
+    const std::string account = credentials.domain + "\\" + credentials.username;
     const std::string url = "ldap://" + server;
+    std::fflush(nullptr);  // or each child would write our buffered output once more
     const auto start = Clock::now();
     for (long i = 0; i < users; ++i) {
         const std::string name = UserName('t', i);
@@ -134,8 +141,9 @@ std::optional<double> SambaToolLoop(const std::string& server, const std::string
         if (child < 0) return std::nullopt;
         if (child == 0) {
             std::freopen("/dev/null", "w", stdout);
+            setenv("PASSWD", credentials.password.c_str(), 1);
             execlp("samba-tool", "samba-tool", "user", "create", name.c_str(), "--random-password",
-                   "--must-change-at-next-login", "-H", url.c_str(), "-A", authFile.c_str(),
+                   "--must-change-at-next-login", "-H", url.c_str(), "-U", account.c_str(),
                    static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -175,13 +183,17 @@ std::optional<double> ProgramRun(const std::string& domain, long users, long& pa
     const double seconds = Seconds(start);
     orvenda::SetMainWindow(nullptr);
     const bool completed = result == orvenda::RunResult::Completed;
-    if (!completed) std::fprintf(stderr, "dc_bench: the run stopped; its log: %s\n", folder.c_str());
-    else std::filesystem::remove_all(folder);
+    if (!completed)
+        std::fprintf(stderr, "dc_bench: the run stopped; its log: %s\n", folder.c_str());
+    else
+        std::filesystem::remove_all(folder);
     return completed ? std::optional<double>(seconds) : std::nullopt;
 }
 
 void PrintRate(const char* way, long users, double seconds) {
-    std::printf("%-28s %8.2f s %8.2f users/s\n", way, seconds, static_cast<double>(users) / seconds);
+    std::printf("%-28s %8.2f s %8.2f users/s\n", way, seconds,
+                static_cast<double>(users) / seconds);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -197,18 +209,17 @@ int main(int argc, char** argv) {
     }
     setenv("ORVENDA_NETAPI", "samba", 1);
 
+    std::printf("%ld new users each way on %s\n", users, server.c_str());
     const std::optional<double> raw = RawLoopInChild(server, users);
     if (!raw) return 1;
+    PrintRate("raw libnetapi loop:", users, *raw);
     long pauses = 0;
     const std::optional<double> run = ProgramRun(domain, users, pauses);
     if (!run) return 1;
+    PrintRate("RunDataLoad:", users, *run);
+    std::printf("%28s %ld pauses counted, not slept\n", "", pauses);
     const std::optional<double> tool = SambaToolLoop(server, authFile, users);
     if (!tool) return 1;
-
-    std::printf("%ld new users each way on %s (%ld pauses of the run counted, not slept)\n", users,
-                server.c_str(), pauses);
-    PrintRate("raw libnetapi loop:", users, *raw);
-    PrintRate("RunDataLoad:", users, *run);
     PrintRate("samba-tool user create:", users, *tool);
     std::printf("run / raw loop:   %6.3f (goal: at least 0.90)\n", *raw / *run);
     std::printf("run / samba-tool: %6.2f (goal: at least 5)\n", *tool / *run);
