@@ -15,39 +15,16 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_window.h"
 #include "library/halvern.h"
 #include "platform/system/computer_name.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/sleep.h"
 #include "program/run/run_driver.h"
-#include "program/run/run_window.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A window that confirms the run and ignores the display.
-class BenchWindow : public orvenda::RunWindow {
-  public:
-    void ScreenRun() override {}
-    void ScreenIdle() override {}
-    void ScreenPreprocess() override {}
-    void ScreenLoad() override {}
-    void InitProgress(orvenda::FileKind) override {}
-    void UpdateProgress(int32_t) override {}
-    void FinishProgress(orvenda::FileKind) override {}
-    void Repaint() override {}
-    void ProcessPendingEvents() override {}
-    void SetWaitCursor(bool) override {}
-    orvenda::TargetSettings ReadTargetSettings() override {
-        return {false, platform::system::ComputerName(), false};
-    }
-    orvenda::MessageAnswer ShowMessage(const orvenda::MessageBoxRequest&) override {
-        return orvenda::MessageAnswer::Ok;
-    }
-    void ShowCompletion(const std::string&) override {}
-    void ViewLog(const std::string&) override {}
-};
 
 struct DataFiles {
     std::string groups, users, relationships;
@@ -143,7 +120,7 @@ int main(int argc, char** argv) {
     const double rawSeconds = Seconds(rawStart);
 
     setenv("ORVENDA_SAM_DB", (folder + "/run.db").c_str(), 1);
-    BenchWindow window;
+    orvenda::bench::BenchWindow window({false, platform::system::ComputerName(), false});
     orvenda::SetMainWindow(&window);
     const auto runStart = Clock::now();
     const orvenda::RunResult result =

@@ -20,9 +20,15 @@ using ::testing::UnorderedElementsAre;
 class BuiltInAccountsTest : public ProviderTest {};
 
 TEST_P(BuiltInAccountsTest, DatabaseIsBornWithTheWindowsAccounts) {
-    EXPECT_THAT(Users(), ElementsAre("Administrator", "Guest"));
-    EXPECT_THAT(Groups(), ElementsAre("Domain Admins", "Domain Users", "Domain Guests"));
-    EXPECT_THAT(LocalGroups(), ElementsAre("Administrators", "Users", "Guests"));
+    if (sharedTarget()) {
+        EXPECT_THAT(Users(), IsSupersetOf({"Administrator", "Guest"}));
+        EXPECT_THAT(Groups(), IsSupersetOf({"Domain Admins", "Domain Users", "Domain Guests"}));
+        EXPECT_THAT(LocalGroups(), IsSupersetOf({"Administrators", "Users", "Guests"}));
+    } else {
+        EXPECT_THAT(Users(), ElementsAre("Administrator", "Guest"));
+        EXPECT_THAT(Groups(), ElementsAre("Domain Admins", "Domain Users", "Domain Guests"));
+        EXPECT_THAT(LocalGroups(), ElementsAre("Administrators", "Users", "Guests"));
+    }
     EXPECT_EQ(EntriesOf<USER_INFO_3>(UserInfo3("Administrator"))->usri3_user_id, 500u);
     EXPECT_EQ(EntriesOf<USER_INFO_3>(UserInfo3("Administrator"))->usri3_priv, USER_PRIV_ADMIN);
     const Buffer guest = UserInfo3("Guest");

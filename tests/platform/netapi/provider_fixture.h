@@ -82,6 +82,8 @@ class ProviderSession {
     void Stop();
 
     Provider& provider() { return *provider_; }
+    // A real server: it holds accounts of its own beside the ones every database is born with.
+    bool sharedTarget() const { return sharedTarget_; }
     const orvenda::testing::TempFolder& folder() const { return folder_; }
 
     NET_API_STATUS AddUser(const char* name, const char* password = "Secret#1");

@@ -14,8 +14,6 @@ const char* SambaDifference(const std::string& test) {
         const char* why;
     };
     static constexpr Difference kDifferences[] = {
-        {"BuiltInAccountsTest.DatabaseIsBornWithTheWindowsAccounts",
-         "a domain has more built-in accounts (krbtgt, Domain Controllers, ...)"},
         {"BuiltInAccountsTest.DefaultMemberships",
          "primary-group members are not listed by libnetapi's NetGroupGetUsers"},
         {"BuiltInAccountsTest.WellKnownSids", "libnetapi has no NetLocalGroupGetMembers (50)"},
@@ -100,8 +98,8 @@ const char* SambaDifference(const std::string& test) {
          "libnetapi does not name the refused member in parm_err"},
         {"UserCallsTest.OnlyNormalAccountsAndWholeWeeksOfLogonHours",
          "Samba answers other account kinds with 31 and sends no logon hours"},
-        {"UserNameTest.FollowsWindowsRules",
-         "Samba has its own name rules, and a domain three built-in users"},
+        {"RefusedUserNameTest.FollowsWindowsRules",
+         "Samba refuses bad names with 1358, 31 or 87, and takes 21 characters and \" . \""},
     };
     for (const auto& difference : kDifferences) {
         if (difference.test == test) return difference.why;

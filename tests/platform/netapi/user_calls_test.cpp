@@ -166,11 +166,14 @@ struct NameCase {
     NET_API_STATUS status;
 };
 
-const NameCase kUserNameCases[] = {
+const NameCase kAcceptedUserNames[] = {
     {"TwentyCharacters", "abcdefghijklmnopqrst", NERR_Success},
     {"TwentyNonAsciiCharacters", "ääääääääääääääääääää", NERR_Success},
     {"DotsAndSpacesInside", "John .Smith", NERR_Success},
     {"AtSignAndDash", "j-smith@sales", NERR_Success},
+};
+
+const NameCase kRefusedUserNames[] = {
     {"TwentyOneCharacters", "abcdefghijklmnopqrstu", NERR_BadUsername},
     {"Empty", "", NERR_BadUsername},
     {"OnlyDots", "...", NERR_BadUsername},
@@ -197,17 +200,28 @@ const NameCase kUserNameCases[] = {
     {"InvalidUtf8", "J\xFCrgen", ERROR_INVALID_ACCOUNT_NAME},
 };
 
-using UserNameTest = ProviderTableTest<NameCase>;
-
-TEST_P(UserNameTest, FollowsWindowsRules) {
-    const NameCase& row = std::get<1>(GetParam());
-    EXPECT_EQ(AddUser(row.account.c_str()), row.status);
-    EXPECT_EQ(Users().size(), row.status == NERR_Success ? 3u : 2u);
+// A new user's name, added alone: the status, and exactly one more user when it is taken.
+void ExpectNameRule(ProviderSession& session, const NameCase& row) {
+    const size_t before = session.Users().size();
+    EXPECT_EQ(session.AddUser(row.account.c_str()), row.status);
+    EXPECT_EQ(session.Users().size(), before + (row.status == NERR_Success ? 1 : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Providers, UserNameTest,
+using AcceptedUserNameTest = ProviderTableTest<NameCase>;
+using RefusedUserNameTest = ProviderTableTest<NameCase>;
+
+TEST_P(AcceptedUserNameTest, FollowsWindowsRules) {
+    ExpectNameRule(*this, std::get<1>(GetParam()));
+}
+TEST_P(RefusedUserNameTest, FollowsWindowsRules) { ExpectNameRule(*this, std::get<1>(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Providers, AcceptedUserNameTest,
                          ::testing::Combine(::testing::ValuesIn(kProviderFactories),
-                                            ::testing::ValuesIn(kUserNameCases)),
+                                            ::testing::ValuesIn(kAcceptedUserNames)),
+                         FactoryName());
+INSTANTIATE_TEST_SUITE_P(Providers, RefusedUserNameTest,
+                         ::testing::Combine(::testing::ValuesIn(kProviderFactories),
+                                            ::testing::ValuesIn(kRefusedUserNames)),
                          FactoryName());
 
 TEST_P(UserCallsTest, PasswordShorterThanThePolicyIsRefused) {
