@@ -20,6 +20,11 @@ using LogonHours = std::array<uint8_t, kLogonHoursBytes>;
 // The bytes of a receive buffer for text, the size the library writes into at most.
 inline constexpr std::size_t kReceiveTextBytes = 256;
 
+// Account flags (UF_ bits) and expiry of a new user, the run's and the connection test's alike.
+inline constexpr int32_t kLogonScript = 0x0001;            // UF_SCRIPT, which every account carries
+inline constexpr int32_t kPasswordNeverExpires = 0x10000;  // UF_DONT_EXPIRE_PASSWD
+inline constexpr int32_t kNeverExpires = -1;               // TIMEQ_FOREVER
+
 // The fields in the library's order.
 struct UserRecord {
     std::optional<std::string> name;

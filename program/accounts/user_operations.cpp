@@ -11,11 +11,6 @@
 namespace orvenda {
 namespace {
 
-// Account flags (UF_ bits) of a new user.
-constexpr int32_t kLogonScript = 0x0001;            // UF_SCRIPT
-constexpr int32_t kPasswordNeverExpires = 0x10000;  // UF_DONT_EXPIRE_PASSWD
-constexpr int32_t kNeverExpires = -1;               // TIMEQ_FOREVER
-
 // A failure is logged, and its text also kept in gsLastError.
 void NoteFailure(OperationResult& result, const CallOutcome& call, std::string_view lineStart) {
     if (!LoggedFailure(call, lineStart)) return;

@@ -20,10 +20,6 @@
 namespace orvenda {
 namespace {
 
-constexpr int32_t kLogonScript = 0x0001;            // UF_SCRIPT, which every account carries
-constexpr int32_t kPasswordNeverExpires = 0x10000;  // UF_DONT_EXPIRE_PASSWD
-constexpr int32_t kNeverExpires = -1;               // TIMEQ_FOREVER
-
 // "Test" and the time of day as hhmmss: always ten characters.
 std::string TestUserName() { return FormatLocalTime("Test%H%M%S"); }
 
