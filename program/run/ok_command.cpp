@@ -24,6 +24,11 @@ std::string OutcomeMessage(RunResult result) {
 }
 
 std::string CompletionText(RunResult result, const std::string& outcome) {
+    // A run stops first thing when it cannot write its log, so there is no log to point to.
+    if (result == RunResult::Stopped && !gLogStarted) {
+        return outcome + "\r\n\r\nNothing was changed: a run stops when it cannot write its log '" +
+               gsLogFile + "'. Make sure you can write that file, then start the run again.";
+    }
     if (result != RunResult::Completed) return outcome + "\r\n\r\nSee Orvenda.Log for details.";
     if (gsPasswordFile.empty()) return outcome;
     return outcome + " Generated passwords have been recorded in '" + gsPasswordFile + "'";
@@ -49,7 +54,8 @@ std::optional<RunResult> OkCommand(const RunSettings& settings) {
                                          settings.passwordOption, settings.mustChange);
     const std::string outcome = OutcomeMessage(result);
     try {
-        WriteLog(outcome);
+        // Without a log of its own the run would only fail to write there again.
+        if (gLogStarted) WriteLog(outcome);
     } catch (const RunError& error) {
         // The run is over; the operator still learns its outcome, and why the log lacks it.
         window.ShowMessage({error.what(), kAppTitle, MessageIcon::Exclamation, MessageButtons::Ok,

@@ -24,7 +24,8 @@ struct RunSettings {
 std::string OutcomeMessage(RunResult result);
 
 // The outcome message with what the operator should know besides: where the details are, or
-// where generated passwords went.
+// where generated passwords went; or, when the run could not write its log, where it was to
+// be and what to do.
 std::string CompletionText(RunResult result, const std::string& outcome);
 
 // Runs the load with `settings` (file names trimmed here) and reports its outcome. Without any

@@ -21,12 +21,14 @@ constexpr mode_t kLogMode = 0644;
 }  // namespace
 
 void OpenLog() {
+    gLogStarted = false;
     gsLogFile = platform::system::ProgramFolder() + "/" + kLogFileName;
     const std::string rule(25, '_');
     std::string header = rule + "mordanix Orvenda Log : " + FormatLocalTime("%d-%B-%Y") + rule;
     header += kLineEnd;
     header += kLineEnd;
     WriteAll(CreateFreshFile(gsLogFile, kLogMode, kWhat), header, gsLogFile, kWhat);
+    gLogStarted = true;
 }
 
 void WriteLog(std::string_view text, std::optional<std::string_view> firstColumn) {

@@ -15,6 +15,7 @@ int32_t glAbandonLine = 0;
 std::string gsServer;
 bool gbCancel = false;
 bool gbViewLog = false;
+bool gLogStarted = false;
 std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
 
 int32_t& LinesOfKind(FileKind kind) {

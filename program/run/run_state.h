@@ -49,6 +49,9 @@ extern int32_t glAbandonLine;
 extern std::string gsServer;
 extern bool gbCancel;
 extern bool gbViewLog;
+// Whether the latest run created its log: false from the start of OpenLog until the log's
+// header is written, and so after a run that could not write a log at all.
+extern bool gLogStarted;
 
 // A data file as pre-processing read it, for the load of the same run (checked_content.h).
 struct CheckedFile {

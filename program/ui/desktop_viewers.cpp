@@ -1,77 +1,53 @@
 #include "program/ui/desktop_viewers.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
-#include <vector>
+#include <QFileInfo>
 
-#include "platform/system/launcher.h"
 #include "platform/system/program_folder.h"
+#include "program/ui/builtin_viewers.h"
+#include "program/ui/desktop_opener.h"
+#include "program/ui/message_box.h"
+#include "program/ui/narrow_text.h"
 
 namespace orvenda::ui {
 namespace {
 
-using Command = std::vector<std::string>;
+constexpr const char* kHelpBelongsBesideTheProgram =
+    "It belongs beside the program: install or build Orvenda again to put it back.";
 
-constexpr const char* kDesktopOpener = "xdg-open";
+using BuiltinViewer = std::optional<QString> (*)(const QString& path, QWidget* owner);
 
-// The words of an editor variable such as "emacsclient -c". Like most programs that read it,
-// this splits at blanks: a program path with blanks in it cannot be named this way.
-Command EditorCommand(const char* variable) {
-    Command words;
-    if (const char* value = std::getenv(variable)) {
-        std::istringstream in(value);
-        for (std::string word; in >> word;) words.push_back(word);
-    }
-    return words;
-}
-
-std::string CommandText(const Command& command) {
-    std::string text;
-    for (const std::string& word : command) text += (text.empty() ? "" : " ") + word;
-    return text;
-}
-
-// Starts the first command that starts; otherwise the reason each one gave, a line each.
-std::optional<std::string> StartFirstOf(const std::vector<Command>& commands) {
-    std::string failures;
-    for (const Command& command : commands) {
-        const auto failure = platform::system::StartProgram(command);
-        if (!failure) return std::nullopt;
-        failures += "\"" + CommandText(command) + "\" could not be started: " + *failure + ".\r\n";
-    }
-    return failures;
+// xdg-open first, then `viewer`; `unreadable` explains a file that neither can show.
+void Open(const QString& file, QWidget* owner, BuiltinViewer viewer,
+          std::function<QString(const QString& reason)> unreadable) {
+    DesktopOpener::Open(file, owner, [file, owner, viewer, unreadable = std::move(unreadable)] {
+        if (const auto reason = viewer(file, owner)) ShowWarningLater(owner, unreadable(*reason));
+    });
 }
 
 }  // namespace
 
 std::string HelpFilePath() { return platform::system::ProgramFolder() + "/Orvenda.html"; }
 
-std::optional<std::string> OpenInTextViewer(const std::string& logFile) {
-    std::vector<Command> commands{{kDesktopOpener, logFile}};
-    for (const char* variable : {"VISUAL", "EDITOR"}) {
-        Command editor = EditorCommand(variable);
-        if (editor.empty()) continue;
-        editor.push_back(logFile);
-        commands.push_back(std::move(editor));
-    }
-    const auto failures = StartFirstOf(commands);
-    if (!failures) return std::nullopt;
-    return "Cannot open the run log " + logFile + ".\r\n" + *failures +
-           "Install xdg-utils, or set VISUAL or EDITOR to a text editor.";
+void OpenLogFile(const std::string& logFile, QWidget* owner) {
+    Open(FileNameText(logFile), owner, ShowLogViewer, [logFile](const QString& reason) {
+        return QStringLiteral(
+                   "Cannot show the run log %1: %2.\nEach run writes it afresh: start "
+                   "a run to write a new one.")
+            .arg(FileNameText(logFile), reason);
+    });
 }
 
-std::optional<std::string> OpenHelpFile(const std::string& helpFile) {
-    std::error_code unreadable;
-    if (!std::filesystem::is_regular_file(helpFile, unreadable)) {
-        return "The help file " + helpFile +
-               " was not found.\r\nIt belongs beside the program: install or build Orvenda "
-               "again to put it back.";
+void OpenHelpFile(const std::string& helpFile, QWidget* owner) {
+    const QString file = FileNameText(helpFile);
+    if (!QFileInfo(file).isFile()) {
+        ShowWarningLater(owner, QStringLiteral("The help file %1 was not found.\n%2")
+                                    .arg(file, QLatin1String(kHelpBelongsBesideTheProgram)));
+        return;
     }
-    const auto failures = StartFirstOf({{kDesktopOpener, helpFile}});
-    if (!failures) return std::nullopt;
-    return "Cannot open the help file " + helpFile + ".\r\n" + *failures +
-           "Install xdg-utils, or open the file in a web browser.";
+    Open(file, owner, ShowHelpViewer, [file](const QString& reason) {
+        return QStringLiteral("Cannot show the help file %1: %2.\n%3")
+            .arg(file, reason, QLatin1String(kHelpBelongsBesideTheProgram));
+    });
 }
 
 }  // namespace orvenda::ui

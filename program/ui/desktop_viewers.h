@@ -1,9 +1,10 @@
 #pragma once
 
-// Opening the run log and the help file with the desktop's own programs, started with an
-// argument vector and not waited for.
+// Opening the run log and the help file: with the desktop's own programs (xdg-open), or, when
+// they cannot show the file, in the program's own viewers, so that the operator always sees
+// it. A box names the file when even that is impossible. None of this waits for the desktop.
 
-#include <optional>
+#include <QWidget>
 #include <string>
 
 namespace orvenda::ui {
@@ -11,12 +12,7 @@ namespace orvenda::ui {
 // The help file, beside the program.
 std::string HelpFilePath();
 
-// Opens `logFile` in the desktop's text viewer: xdg-open, or else the editor that VISUAL or
-// EDITOR names. Returns what to tell the operator when none of them could be started.
-std::optional<std::string> OpenInTextViewer(const std::string& logFile);
-
-// Opens `helpFile` in the desktop's browser. Returns what to tell the operator when the file
-// is missing or no browser could be started.
-std::optional<std::string> OpenHelpFile(const std::string& helpFile);
+void OpenLogFile(const std::string& logFile, QWidget* owner);
+void OpenHelpFile(const std::string& helpFile, QWidget* owner);
 
 }  // namespace orvenda::ui

@@ -10,6 +10,7 @@
 #include "program/run/connection_test.h"
 #include "program/run/ok_command.h"
 #include "program/run/prompts.h"
+#include "program/run/run_state.h"
 #include "program/ui/desktop_viewers.h"
 #include "program/ui/frm_completion.h"
 #include "program/ui/frm_splash.h"
@@ -126,9 +127,7 @@ void frmOrvenda::cmdBrowse_Click(int index) {
     rows[static_cast<std::size_t>(index)]->setText(chosen);
 }
 
-void frmOrvenda::cmdHelp_Click() {
-    if (const auto failure = OpenHelpFile(HelpFilePath())) ShowOwnMessage(*failure);
-}
+void frmOrvenda::cmdHelp_Click() { OpenHelpFile(HelpFilePath(), this); }
 
 void frmOrvenda::cmdCancel_Click() { RequestCancel(); }
 
@@ -180,6 +179,8 @@ void frmOrvenda::ScreenIdle() {
     // A domain target keeps the PDC box checked and disabled.
     chkPDC->setEnabled(optSelect[0]->isChecked());
     running_ = false;
+    // Back where the run was started from: hiding OK for the run took the focus elsewhere.
+    cmdOK->setFocus();
 }
 
 void frmOrvenda::ScreenPreprocess() {
@@ -232,12 +233,12 @@ MessageAnswer frmOrvenda::ShowMessage(const MessageBoxRequest& request) {
 void frmOrvenda::ShowCompletion(const std::string& text) {
     frmCompletion dialog(this);
     dialog.SetMessage(DisplayText(text));
+    // A run that could not write its log has none to offer.
+    dialog.cmdViewLog->setVisible(gLogStarted);
     dialog.exec();
 }
 
-void frmOrvenda::ViewLog(const std::string& logFile) {
-    if (const auto failure = OpenInTextViewer(logFile)) ShowOwnMessage(*failure);
-}
+void frmOrvenda::ViewLog(const std::string& logFile) { OpenLogFile(logFile, this); }
 
 void frmOrvenda::EnablePasswordOptions(bool on) {
     SetEnabled({optPasswd[0], optPasswd[1], optPasswd[2], chkMustChange}, on);
@@ -255,10 +256,6 @@ QLabel* frmOrvenda::RowLabel(FileKind kind) const {
             break;
     }
     return lblRelationships;
-}
-
-void frmOrvenda::ShowOwnMessage(const std::string& text) {
-    ShowMessage({text, kAppTitle, MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok});
 }
 
 }  // namespace orvenda::ui

@@ -102,7 +102,6 @@ class frmOrvenda final : public QWidget, public RunWindow {
     void EnablePasswordOptions(bool on);
     bool UserFileNamed() const;
     QLabel* RowLabel(FileKind kind) const;
-    void ShowOwnMessage(const std::string& text);
 
     QButtonGroup* selectGroup_;
     QButtonGroup* passwdGroup_;

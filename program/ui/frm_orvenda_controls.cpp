@@ -1,5 +1,6 @@
 // The main window's controls: their captions, initial states, places and tab order.
 
+#include <QApplication>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,6 +45,13 @@ QLineEdit* TextBox(const char* name, QWidget* frame) {
     return box;
 }
 
+// A data file's path is longer than its box, as a rule: the tooltip shows all of it.
+QLineEdit* PathBox(const char* name, QWidget* frame) {
+    QLineEdit* box = TextBox(name, frame);
+    QObject::connect(box, &QLineEdit::textChanged, box, &QLineEdit::setToolTip);
+    return box;
+}
+
 QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
     auto* button = Named(new QPushButton(QString::fromLatin1(caption), parent), name);
     // Enter presses the button that has the focus; no button is the window's default.
@@ -71,6 +79,27 @@ void FollowSelectedOption(QLabel* label, QButtonGroup* group) {
                      });
 }
 
+// Tab enters a group of options at its selected option, and only there. Qt moves a group's
+// tab stop only when one of its options takes the focus, which leaves it on an option that is
+// not selected after the program changes the selection (None, when the user file name is
+// cleared), before the group first has the focus (Shift+Tab into the actions), and after a
+// press on an option that was released off it.
+void KeepTabStopOnSelectedOption(QButtonGroup* group) {
+    const auto moveStop = [group] {
+        for (QAbstractButton* option : group->buttons()) {
+            option->setFocusPolicy(option == group->checkedButton() ? Qt::StrongFocus
+                                                                    : Qt::ClickFocus);
+        }
+    };
+    moveStop();
+    QObject::connect(group, &QButtonGroup::buttonToggled, group, moveStop);
+    QObject::connect(qApp, &QApplication::focusChanged, group,
+                     [group, moveStop](QWidget* old, QWidget*) {
+                         const auto* option = qobject_cast<QAbstractButton*>(old);
+                         if (option != nullptr && option->group() == group) moveStop();
+                     });
+}
+
 }  // namespace
 
 void frmOrvenda::CreateControls() {
@@ -85,9 +114,9 @@ void frmOrvenda::CreateControls() {
 
     fraFileNames = Named(new QGroupBox(QStringLiteral("Data Files"), this), "fraFileNames");
     lblGroups = Label("&Groups:", "lblGroups", fraFileNames);
-    txtGroups = TextBox("txtGroups", fraFileNames);
+    txtGroups = PathBox("txtGroups", fraFileNames);
     lblUsers = Label("&Users:", "lblUsers", fraFileNames);
-    txtUsers = TextBox("txtUsers", fraFileNames);
+    txtUsers = PathBox("txtUsers", fraFileNames);
     lblPasswd = Label("&Passwords:", "lblPasswd", fraFileNames);
     optPasswd = {Option("None", "optPasswd(0)", fraFileNames),
                  Option("Username", "optPasswd(1)", fraFileNames),
@@ -96,7 +125,7 @@ void frmOrvenda::CreateControls() {
         Named(new QCheckBox(QStringLiteral("New users must change at &first logon"), fraFileNames),
               "chkMustChange");
     lblRelationships = Label("&Relationships:", "lblRelationships", fraFileNames);
-    txtRelationships = TextBox("txtRelationships", fraFileNames);
+    txtRelationships = PathBox("txtRelationships", fraFileNames);
     cmdBrowse = {Button("&Browse", "cmdBrowse(0)", fraFileNames),
                  Button("Bro&wse", "cmdBrowse(1)", fraFileNames),
                  Button("Brows&e", "cmdBrowse(2)", fraFileNames)};
@@ -140,6 +169,9 @@ void frmOrvenda::CreateControls() {
     lblRelationships->setBuddy(txtRelationships);
     FollowSelectedOption(lblSelect, selectGroup_);
     FollowSelectedOption(lblPasswd, passwdGroup_);
+    for (QButtonGroup* group : {selectGroup_, passwdGroup_, actionGroup_}) {
+        KeepTabStopOnSelectedOption(group);
+    }
 }
 
 void frmOrvenda::ArrangeControls() {

@@ -80,6 +80,14 @@ MessageAnswer ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {
     return AnswerOf(box.standardButton(box.clickedButton()), request.buttons);
 }
 
+void ShowWarningLater(QWidget* owner, const QString& text) {
+    auto* box = new QMessageBox(owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    PrepareBox(*box, QMessageBox::Warning, text, QString::fromLatin1(kAppTitle));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->open();
+}
+
 void ShowPlainMessageBox(QWidget* owner, const QString& text, const QString& title) {
     QMessageBox box(owner);
     PrepareBox(box, QMessageBox::NoIcon, text, title);

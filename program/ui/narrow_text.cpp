@@ -35,4 +35,8 @@ QString DisplayText(std::string_view narrow) {
 
 std::string ToFileName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+QString FileNameText(const std::string& fileName) {
+    return QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
 }  // namespace orvenda::ui

@@ -15,5 +15,7 @@ std::string ToNarrow(const QString& text);
 QString DisplayText(std::string_view narrow);
 
 std::string ToFileName(const QString& path);
+// A file name from the engine as Qt takes it, the reverse of ToFileName.
+QString FileNameText(const std::string& fileName);
 
 }  // namespace orvenda::ui

@@ -66,6 +66,27 @@ TEST_F(OkCommandTest, OtherOutcomesPointToTheLogAndViewLogOpensItAfterTheDialog)
         MaskedLog(gsLogFile).ends_with(TimedLine("Errors encountered during pre-processing.")));
 }
 
+// Only the completion report tells the operator; a second attempt at the log would only add
+// a box that says the same.
+TEST_F(OkCommandTest, ARunThatCouldNotWriteItsLogSaysWhereItWasToBeAndPointsToNoLog) {
+    const std::string log = programFolder.PathOf("Orvenda.Log");
+    std::filesystem::create_directory(log);
+    const auto groups = data.WriteFile("groups.txt", "Sales,\r\n");
+    EXPECT_EQ(OkCommand({groups, "", "", kActionAddIgnoreExisting, kPasswordNone, true}),
+              RunResult::Stopped);
+    EXPECT_TRUE(window.messages().empty());
+    EXPECT_THAT(Ending(),
+                ElementsAre("ShowCompletion The run log '" + log +
+                                "' is a folder, not a regular file. Remove it or move it away, "
+                                "then start again.\r\n\r\nNothing was changed: a run stops when "
+                                "it cannot write its log '" +
+                                log +
+                                "'. Make sure you can write that file, then start the run "
+                                "again.",
+                            "ScreenIdle"));
+    EXPECT_TRUE(std::filesystem::is_empty(log));
+}
+
 TEST_F(OkCommandTest, OutcomeMessages) {
     glAbandonLine = 17;
     gsLastError = "Unable to establish the PDC name.";

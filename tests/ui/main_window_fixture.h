@@ -3,7 +3,7 @@
 // The main window as the operator sees it, shown on the offscreen platform, with everything
 // it reaches outside itself replaced: a fresh account database, a temporary program folder
 // (for the log, the password file and the help file), the open-file dialog, the programs it
-// starts and the modal windows, which a test answers in advance.
+// starts (xdg-open among them) and the modal windows, which a test answers in advance.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "program/ui/frm_orvenda.h"
 #include "tests/support/fresh_account_database.h"
 #include "tests/support/temp_folder.h"
+#include "tests/ui/fake_desktop_opener.h"
 #include "tests/ui/modal_answerer.h"
 #include "tests/ui/started_programs.h"
 
@@ -43,6 +44,7 @@ class MainWindowTest : public ::testing::Test {
     orvenda::testing::TempProgramFolder programFolder;
     orvenda::testing::TempFolder data;
     StartedPrograms started;
+    FakeDesktopOpener desktop;
     ModalAnswerer modals;
     frmOrvenda window;
 };

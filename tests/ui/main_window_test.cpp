@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QTest>
+#include <functional>
 
 #include "platform/system/computer_name.h"
 #include "program/run/run_state.h"
@@ -133,6 +134,50 @@ TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder) {
                             "cmdBrowse(1)", "cmdBrowse(2)", "optAction(0)", "cmdAbout", "cmdHelp",
                             "cmdOK", "optSelect(0)"));
 }
+
+struct TabIntoOptionsRow {
+    const char* name;
+    std::function<void(frmOrvenda&)> prepare;
+    const char* from;
+    Qt::Key key;
+    const char* focused;
+};
+
+class TabIntoOptionsTest : public MainWindowTest,
+                           public ::testing::WithParamInterface<TabIntoOptionsRow> {};
+
+TEST_P(TabIntoOptionsTest, LandsOnTheSelectedOptionOnly) {
+    QTest::keyClicks(window.txtUsers, "users.txt");
+    GetParam().prepare(window);
+    Control(window, GetParam().from)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window, GetParam().key);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), GetParam().focused);
+}
+
+// Each group is entered from the control beside it, forwards and backwards, after the
+// selection was made by the operator, by the program, or not at all.
+INSTANTIATE_TEST_SUITE_P(
+    Groups, TabIntoOptionsTest,
+    ::testing::ValuesIn(std::vector<TabIntoOptionsRow>{
+        {"BackIntoTheActions", [](frmOrvenda&) {}, "cmdAbout", Qt::Key_Backtab, "optAction(0)"},
+        {"BackIntoThePasswords", [](frmOrvenda&) {}, "chkMustChange", Qt::Key_Backtab,
+         "optPasswd(0)"},
+        {"IntoThePasswordsAfterTheProgramChoseNone",
+         [](frmOrvenda& window) {
+             ClickOption(window.optPasswd[2]);
+             window.txtUsers->clear();
+             QTest::keyClicks(window.txtUsers, "users.txt");
+         },
+         "txtUsers", Qt::Key_Tab, "optPasswd(0)"},
+        {"BackIntoTheActionsAfterAPressReleasedOffAnOption",
+         [](frmOrvenda& window) {
+             QTest::mousePress(window.optAction[2], Qt::LeftButton, {}, QPoint(5, 5));
+             QTest::mouseRelease(window.optAction[2], Qt::LeftButton, {}, QPoint(-50, -50));
+         },
+         "cmdAbout", Qt::Key_Backtab, "optAction(0)"},
+    }),
+    orvenda::testing::RowName());
 
 struct AcceleratorRow {
     const char* name;
@@ -266,6 +311,7 @@ TEST_P(BrowseTest, TheChosenFileFillsItsOwnRow) {
     }
     EXPECT_EQ(window.optPasswd[0]->isEnabled(), Box() == window.txtUsers)
         << "the password rule follows the user file at once";
+    EXPECT_EQ(Box()->toolTip(), "/data/chosen.txt") << "the whole path, however narrow the box";
 }
 
 TEST_P(BrowseTest, ACancelledDialogChangesNothing) {
@@ -273,6 +319,7 @@ TEST_P(BrowseTest, ACancelledDialogChangesNothing) {
     openFileAnswers = {QString()};
     QTest::mouseClick(window.cmdBrowse[GetParam().index], Qt::LeftButton);
     EXPECT_EQ(Box()->text(), "typed.txt");
+    EXPECT_EQ(Box()->toolTip(), "typed.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BrowseTest,

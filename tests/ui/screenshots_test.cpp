@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSignalBlocker>
 #include <QTest>
+#include <array>
 
 #include "platform/system/sleep.h"
 #include "program/ui/frm_completion.h"
@@ -26,6 +29,27 @@ QString Example(const char* name) {
     return QStringLiteral(ORVENDA_EXAMPLES_FOLDER "/") + QLatin1String(name);
 }
 
+// Where the pictures show the example files: an operator's folder, not this checkout.
+constexpr const char* kOperatorFolder = "/home/operator/accounts/";
+
+// Saves the window with its file boxes naming the example files in the operator's folder, then
+// puts back the paths the run reads. The password rule must not see the swap.
+void SaveMainWindow(frmOrvenda& window, const char* name) {
+    const std::array<QLineEdit*, 3> boxes{window.txtGroups, window.txtUsers,
+                                          window.txtRelationships};
+    std::array<QString, 3> paths;
+    for (std::size_t row = 0; row < boxes.size(); ++row) {
+        const QSignalBlocker quiet(boxes[row]);
+        paths[row] = boxes[row]->text();
+        boxes[row]->setText(QLatin1String(kOperatorFolder) + QFileInfo(paths[row]).fileName());
+    }
+    Save(window, name);
+    for (std::size_t row = 0; row < boxes.size(); ++row) {
+        const QSignalBlocker quiet(boxes[row]);
+        boxes[row]->setText(paths[row]);
+    }
+}
+
 class ScreenshotTest : public MainWindowTest {
   protected:
     ~ScreenshotTest() override { platform::system::SetSleeperForTesting({}); }
@@ -35,7 +59,7 @@ TEST_F(ScreenshotTest, TheWindowsOfAnExampleRun) {
     window.txtGroups->setText(Example("groups.txt"));
     window.txtUsers->setText(Example("users.txt"));
     window.txtRelationships->setText(Example("relationships.txt"));
-    Save(window, "main-window.png");
+    SaveMainWindow(window, "main-window.png");
 
     // The pause at the start of the user file; the load's next step takes the picture, with
     // the first user loaded.
@@ -44,7 +68,7 @@ TEST_F(ScreenshotTest, TheWindowsOfAnExampleRun) {
     platform::system::SetSleeperForTesting([&](uint32_t) {
         if (++pauses != 2) return;
         QTimer::singleShot(0, &window, [&] {
-            Save(window, "main-window-loading.png");
+            SaveMainWindow(window, "main-window-loading.png");
             loadingTaken = true;
         });
     });

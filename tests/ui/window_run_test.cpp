@@ -96,7 +96,7 @@ TEST_F(WindowRunTest, ARunLoadsTheFilesAndTellsWhereTheGeneratedPasswordsAre) {
     EXPECT_EQ(orvenda::testing::FindUser("jsmith")->fullName, "John Smith");
     EXPECT_TRUE(orvenda::testing::FindUser("mbrown"));
     EXPECT_TRUE(orvenda::testing::GlobalGroupExists("Sales Staff"));
-    EXPECT_TRUE(started.commands().empty()) << "the log opens only when asked for";
+    EXPECT_TRUE(desktop.calls().empty()) << "the log opens only when asked for";
     EXPECT_TRUE(window.cmdOK->isVisible());
     EXPECT_FALSE(window.pbFileProgress->isVisible());
     EXPECT_TRUE(window.optPasswd[2]->isChecked());
@@ -104,16 +104,49 @@ TEST_F(WindowRunTest, ARunLoadsTheFilesAndTellsWhereTheGeneratedPasswordsAre) {
 
 TEST_F(WindowRunTest, ViewLogOpensTheLogOnceTheDialogHasClosed) {
     Type(window.txtGroups, data.WriteFile("groups.txt", "Admins\r\n"));
-    bool dialogOpenAtStart = true;
-    started.onStart = [&] { dialogOpenAtStart = QApplication::activeModalWidget() != nullptr; };
-    AnswerCompletion("cmdViewLog");
+    bool openedBeforeTheDialogClosed = true;
+    AnswerCompletion("cmdViewLog", [&] {
+        QTest::qWait(200);
+        openedBeforeTheDialogClosed = !desktop.calls().empty();
+    });
     PressOK();
 
     EXPECT_EQ(completionText,
               "Errors encountered during pre-processing.\n\nSee Orvenda.Log for details.");
-    EXPECT_THAT(started.commands(), ElementsAre(std::vector<std::string>{"xdg-open", gsLogFile}));
-    EXPECT_FALSE(dialogOpenAtStart);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !desktop.calls().empty(); }, 10000));
+    EXPECT_THAT(desktop.calls(), ElementsAre(gsLogFile));
+    EXPECT_FALSE(openedBeforeTheDialogClosed);
     EXPECT_TRUE(window.cmdOK->isVisible());
+}
+
+TEST_F(WindowRunTest, ARunStartedFromTheKeyboardEndsWithTheFocusOnOK) {
+    Type(window.txtGroups, data.WriteFile("groups.txt", "Sales Staff,\r\n"));
+    window.cmdOK->setFocus(Qt::TabFocusReason);
+    AnswerAWholeRun();
+    QTest::keyClick(window.cmdOK, Qt::Key_Return);
+    ASSERT_EQ(completionText, "Data load completed successfully.");
+    EXPECT_EQ(QApplication::focusWidget(), window.cmdOK);
+}
+
+TEST_F(WindowRunTest, ARunWithoutALogSaysWhereItWasToBeAndOffersNoLog) {
+    const std::string log = programFolder.PathOf(kLogFileName);
+    std::filesystem::create_directory(log);
+    Type(window.txtGroups, data.WriteFile("groups.txt", "Sales Staff,\r\n"));
+    bool viewLogOffered = true;
+    AnswerCompletion("cmdOK", [&] {
+        viewLogOffered =
+            QApplication::activeModalWidget()->findChild<QPushButton*>("cmdViewLog")->isVisible();
+    });
+    PressOK();
+
+    ASSERT_EQ(modals.seen().size(), 1u) << "the report alone, no box about the log besides";
+    EXPECT_EQ(completionText.toStdString(),
+              "The run log '" + log +
+                  "' is a folder, not a regular file. Remove it or move it away, then start "
+                  "again.\n\nNothing was changed: a run stops when it cannot write its log '" +
+                  log + "'. Make sure you can write that file, then start the run again.");
+    EXPECT_FALSE(viewLogOffered);
+    EXPECT_FALSE(orvenda::testing::GlobalGroupExists("Sales Staff"));
 }
 
 // Cancel clicks reach the load pass only through its own event processing: the pauses at
