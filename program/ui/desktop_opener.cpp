@@ -21,6 +21,9 @@ DesktopOpener::DesktopOpener(QObject* owner, std::function<void()> whenItFails)
     });
 }
 
+// QProcess ends a running program when it goes, and says so with its signals.
+DesktopOpener::~DesktopOpener() { disconnect(&process_, nullptr, this, nullptr); }
+
 void DesktopOpener::Finish(bool opened) {
     deleteLater();
     if (!opened) whenItFails_();

@@ -19,6 +19,9 @@ class DesktopOpener final : public QObject {
     // on the window's thread. The opener belongs to `owner` and deletes itself once it knows.
     static void Open(const QString& file, QObject* owner, std::function<void()> whenItFails);
 
+    // Going with its owner: xdg-open is stopped, and nothing is shown for it any more.
+    ~DesktopOpener() override;
+
   private:
     DesktopOpener(QObject* owner, std::function<void()> whenItFails);
     void Finish(bool opened);

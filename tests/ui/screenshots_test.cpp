@@ -29,24 +29,28 @@ QString Example(const char* name) {
     return QStringLiteral(ORVENDA_EXAMPLES_FOLDER "/") + QLatin1String(name);
 }
 
-// Where the pictures show the example files: an operator's folder, not this checkout.
-constexpr const char* kOperatorFolder = "/home/operator/accounts/";
+// What the pictures show instead of this machine: its name, and the folder the examples are
+// loaded from.
+constexpr const char* kOperatorsComputer = "pc1";
+constexpr const char* kOperatorsFolder = "/home/operator/";
 
-// Saves the window with its file boxes naming the example files in the operator's folder, then
-// puts back the paths the run reads. The password rule must not see the swap.
+// Saves the window as it would be on an operator's computer, then puts back what the run reads.
+// The password rule must not see the swap.
 void SaveMainWindow(frmOrvenda& window, const char* name) {
-    const std::array<QLineEdit*, 3> boxes{window.txtGroups, window.txtUsers,
+    const std::array<QLineEdit*, 4> boxes{window.txtName, window.txtGroups, window.txtUsers,
                                           window.txtRelationships};
-    std::array<QString, 3> paths;
+    std::array<QString, 4> texts;
     for (std::size_t row = 0; row < boxes.size(); ++row) {
         const QSignalBlocker quiet(boxes[row]);
-        paths[row] = boxes[row]->text();
-        boxes[row]->setText(QLatin1String(kOperatorFolder) + QFileInfo(paths[row]).fileName());
+        texts[row] = boxes[row]->text();
+        boxes[row]->setText(row == 0 ? QString::fromLatin1(kOperatorsComputer)
+                                     : QString::fromLatin1(kOperatorsFolder) +
+                                           QFileInfo(texts[row]).fileName());
     }
     Save(window, name);
     for (std::size_t row = 0; row < boxes.size(); ++row) {
         const QSignalBlocker quiet(boxes[row]);
-        boxes[row]->setText(paths[row]);
+        boxes[row]->setText(texts[row]);
     }
 }
 

@@ -125,7 +125,8 @@ TEST_F(WindowRunTest, ARunStartedFromTheKeyboardEndsWithTheFocusOnOK) {
     AnswerAWholeRun();
     QTest::keyClick(window.cmdOK, Qt::Key_Return);
     ASSERT_EQ(completionText, "Data load completed successfully.");
-    EXPECT_EQ(QApplication::focusWidget(), window.cmdOK);
+    // The control that has the focus once the window is active again.
+    EXPECT_EQ(window.focusWidget(), window.cmdOK);
 }
 
 TEST_F(WindowRunTest, ARunWithoutALogSaysWhereItWasToBeAndOffersNoLog) {
@@ -134,8 +135,8 @@ TEST_F(WindowRunTest, ARunWithoutALogSaysWhereItWasToBeAndOffersNoLog) {
     Type(window.txtGroups, data.WriteFile("groups.txt", "Sales Staff,\r\n"));
     bool viewLogOffered = true;
     AnswerCompletion("cmdOK", [&] {
-        viewLogOffered =
-            QApplication::activeModalWidget()->findChild<QPushButton*>("cmdViewLog")->isVisible();
+        const auto* dialog = qobject_cast<frmCompletion*>(QApplication::activeModalWidget());
+        viewLogOffered = dialog == nullptr || dialog->cmdViewLog->isVisible();
     });
     PressOK();
 
