@@ -1,6 +1,11 @@
 #include "program/ui/desktop_opener.h"
 
 namespace orvenda::ui {
+namespace {
+
+constexpr int kHandOverMilliseconds = 2000;
+
+}  // namespace
 
 void DesktopOpener::Open(const QString& file, QObject* owner, std::function<void()> whenItFails) {
     auto* opener = new DesktopOpener(owner, std::move(whenItFails));
@@ -21,8 +26,14 @@ DesktopOpener::DesktopOpener(QObject* owner, std::function<void()> whenItFails)
     });
 }
 
-// QProcess ends a running program when it goes, and says so with its signals.
-DesktopOpener::~DesktopOpener() { disconnect(&process_, nullptr, this, nullptr); }
+DesktopOpener::~DesktopOpener() {
+    // QProcess reports its end with its signals, which must not reach a window that is going.
+    disconnect(&process_, nullptr, this, nullptr);
+    // Help or View Log pressed just before the window closed still opens: a desktop's xdg-open
+    // ends as soon as it has started the viewer. One that keeps running (it waits for the
+    // viewer on a bare X session) is ended then; the viewer it started stays.
+    process_.waitForFinished(kHandOverMilliseconds);
+}
 
 void DesktopOpener::Finish(bool opened) {
     deleteLater();

@@ -19,7 +19,8 @@ class DesktopOpener final : public QObject {
     // on the window's thread. The opener belongs to `owner` and deletes itself once it knows.
     static void Open(const QString& file, QObject* owner, std::function<void()> whenItFails);
 
-    // Going with its owner: xdg-open is stopped, and nothing is shown for it any more.
+    // Going with its owner (the program is ending): xdg-open gets a moment to hand the file
+    // over, then is stopped; nothing is shown for it any more.
     ~DesktopOpener() override;
 
   private:

@@ -115,6 +115,16 @@ TEST_F(DesktopViewerTest, WaitsForTheDesktopWithoutHoldingUpTheWindow) {
     EXPECT_TRUE(Soon([this] { return Viewer("frmLogViewer") != nullptr; }));
 }
 
+TEST_F(DesktopViewerTest, AnXdgOpenStillStartingWhenItsWindowGoesIsLetFinish) {
+    desktop.TakeTime();
+    {
+        QWidget owner;
+        OpenLogFile(log, &owner);
+        ASSERT_TRUE(Soon([this] { return desktop.calls().size() == 1; }));
+    }
+    EXPECT_THAT(desktop.endedCalls(), ElementsAre(log));
+}
+
 TEST_F(DesktopViewerTest, ALogThatNoViewerCanReadIsNamedInABox) {
     desktop.EndWith(3);
     const std::string gone = programFolder.PathOf("Orvenda.Log");

@@ -16,7 +16,9 @@ for argument in "$@"; do line="$line${line:+ | }$argument"; done
 printf '%s\n' "$line" >> "$folder/calls"
 i=0
 while [ -e "$folder/hold" ] && [ $i -lt 500 ]; do /usr/bin/sleep 0.02; i=$((i+1)); done
+if [ -e "$folder/slow" ]; then /usr/bin/sleep 0.3; fi
 if [ -e "$folder/crash" ]; then kill -KILL $$; fi
+printf '%s\n' "$line" >> "$folder/ended"
 exit $(/usr/bin/cat "$folder/status")
 )";
 
@@ -40,11 +42,17 @@ void FakeDesktopOpener::Hold() { folder_.WriteFile("hold", ""); }
 
 void FakeDesktopOpener::Release() { std::filesystem::remove(folder_.PathOf("hold")); }
 
-std::vector<std::string> FakeDesktopOpener::calls() const {
-    std::ifstream in(folder_.PathOf("calls"));
-    std::vector<std::string> calls;
-    for (std::string line; std::getline(in, line);) calls.push_back(line);
-    return calls;
+void FakeDesktopOpener::TakeTime() { folder_.WriteFile("slow", ""); }
+
+std::vector<std::string> FakeDesktopOpener::calls() const { return Lines("calls"); }
+
+std::vector<std::string> FakeDesktopOpener::endedCalls() const { return Lines("ended"); }
+
+std::vector<std::string> FakeDesktopOpener::Lines(const char* name) const {
+    std::ifstream in(folder_.PathOf(name));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace orvenda::ui::testing

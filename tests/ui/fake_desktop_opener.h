@@ -25,10 +25,17 @@ class FakeDesktopOpener {
     void Hold();
     void Release();
 
-    // Each call's arguments, separated by " | ", in the order of the calls.
+    // Later calls take 300 ms, as a desktop's xdg-open takes to start a viewer.
+    void TakeTime();
+
+    // Each call's arguments, separated by " | ", in the order of the calls; and of the calls
+    // that ran to their end, in the order they ended.
     std::vector<std::string> calls() const;
+    std::vector<std::string> endedCalls() const;
 
   private:
+    std::vector<std::string> Lines(const char* name) const;
+
     orvenda::testing::TempFolder folder_;
     orvenda::testing::ScopedEnvironment path_;
 };
