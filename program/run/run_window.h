@@ -69,7 +69,8 @@ class RunWindow {
     // opens and sets it when the operator asks to view the log.
     virtual void ShowCompletion(const std::string& text) = 0;
 
-    // Opens the run log in the desktop's text viewer, without waiting for it.
+    // Opens the run log for the operator to read (the desktop's text viewer, or the window's
+    // own when the desktop has none), without waiting for it.
     virtual void ViewLog(const std::string& logFile) = 0;
 };
 
