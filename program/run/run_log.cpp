@@ -29,6 +29,8 @@ void OpenLog() {
     WriteAll(CreateFreshFile(gsLogFile, kLogMode, kWhat), header, gsLogFile, kWhat);
 }
 
+void CloseLog() { gsLogFile.clear(); }
+
 void WriteLog(std::string_view text, std::optional<std::string_view> firstColumn) {
     if (gsLogFile.empty()) return;
     const FileDescriptor file =

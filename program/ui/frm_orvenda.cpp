@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "platform/system/computer_name.h"
+#include "platform/system/interrupt.h"
 #include "platform/system/registry.h"
 #include "program/run/connection_test.h"
 #include "program/run/ok_command.h"
@@ -139,9 +140,17 @@ void frmOrvenda::cmdAbout_Click() {
 }
 
 void frmOrvenda::cmdOK_Click() {
-    OkCommand({ToFileName(txtGroups->text()), ToFileName(txtUsers->text()),
-               ToFileName(txtRelationships->text()), actionGroup_->checkedId() + 1,
-               passwdGroup_->checkedId() + 1, chkMustChange->isChecked()});
+    runSignals_.emplace([this] { OnRunSignal(); });
+    closeAsked_ = false;
+    const std::optional<RunResult> result =
+        OkCommand({ToFileName(txtGroups->text()), ToFileName(txtUsers->text()),
+                   ToFileName(txtRelationships->text()), actionGroup_->checkedId() + 1,
+                   passwdGroup_->checkedId() + 1, chkMustChange->isChecked()});
+    const bool end = Terminating() || (closeAsked_ && result == RunResult::Abandoned);
+    runSignals_.reset();
+    if (!end) return;
+    close();
+    QCoreApplication::quit();
 }
 
 void frmOrvenda::cmdTest_Click() { TestCommand(); }
@@ -152,6 +161,7 @@ void frmOrvenda::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
+    closeAsked_ = true;
     RequestCancel();
 }
 
@@ -209,7 +219,10 @@ void frmOrvenda::FinishProgress(FileKind kind) {
 
 void frmOrvenda::Repaint() { repaint(); }
 
-void frmOrvenda::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+void frmOrvenda::ProcessPendingEvents() {
+    QCoreApplication::processEvents();
+    if (StopRequested()) RequestCancel();
+}
 
 void frmOrvenda::SetWaitCursor(bool waiting) {
     if (waiting == waitCursorShown_) return;
@@ -221,15 +234,31 @@ void frmOrvenda::SetWaitCursor(bool waiting) {
     waitCursorShown_ = waiting;
 }
 
+bool frmOrvenda::StopRequested() {
+    return runSignals_ &&
+           (platform::system::TakeInterrupt() || platform::system::TerminationSignal() != 0);
+}
+
 TargetSettings frmOrvenda::ReadTargetSettings() {
     return {optSelect[1]->isChecked(), ToNarrow(txtName->text()), chkPDC->isChecked()};
 }
 
 MessageAnswer frmOrvenda::ShowMessage(const MessageBoxRequest& request) {
-    return ShowMessageBox(this, request);
+    // A program asked to end waits for no operator.
+    if (Terminating()) return StoppingAnswer(request.buttons);
+    const MessageAnswer answer = ShowMessageBox(this, request);
+    // The cancel question is a run's only Yes/No question: No keeps the window open as well.
+    if (request.buttons == MessageButtons::YesNo && answer == MessageAnswer::No) {
+        closeAsked_ = false;
+    }
+    return answer;
 }
 
 void frmOrvenda::ShowCompletion(const std::string& text) {
+    if (Terminating()) {
+        gbViewLog = false;  // as the dialog does when it opens
+        return;
+    }
     frmCompletion dialog(this);
     dialog.SetMessage(DisplayText(text));
     dialog.exec();
@@ -259,6 +288,18 @@ QLabel* frmOrvenda::RowLabel(FileKind kind) const {
 
 void frmOrvenda::ShowOwnMessage(const std::string& text) {
     ShowMessage({text, kAppTitle, MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok});
+}
+
+bool frmOrvenda::Terminating() const {
+    return runSignals_ && platform::system::TerminationSignal() != 0;
+}
+
+// Ctrl-C waits for the load's next step, as a click on Cancel does. A request to end the
+// program answers the box or report that waits for the operator at once, as it answers any
+// later one; the load's next step then stops it.
+void frmOrvenda::OnRunSignal() {
+    if (!Terminating()) return;
+    if (QWidget* modal = QApplication::activeModalWidget()) AnswerToStop(*modal);
 }
 
 }  // namespace orvenda::ui
