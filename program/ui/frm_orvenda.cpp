@@ -294,12 +294,13 @@ bool frmOrvenda::Terminating() const {
     return runSignals_ && platform::system::TerminationSignal() != 0;
 }
 
-// Ctrl-C waits for the load's next step, as a click on Cancel does. A request to end the
-// program answers the box or report that waits for the operator at once, as it answers any
-// later one; the load's next step then stops it.
+// A box or report that waits for the operator gets the answer that stops the run at once, as at
+// a terminal: from Ctrl-C as from a request to end the program, which answers every later box
+// too. Otherwise the load's next step takes the signal, as it takes a click on Cancel.
 void frmOrvenda::OnRunSignal() {
-    if (!Terminating()) return;
-    if (QWidget* modal = QApplication::activeModalWidget()) AnswerToStop(*modal);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    if (Terminating() || platform::system::TakeInterrupt()) AnswerToStop(*modal);
 }
 
 }  // namespace orvenda::ui

@@ -58,6 +58,15 @@ class WindowRunTest : public MainWindowTest {
 
     void PressOK() { QTest::mouseClick(window.cmdOK, Qt::LeftButton); }
 
+    // A group file of `lines` groups, Group1 to GroupN, whose load pauses at every hundredth.
+    std::string GroupFile(int lines) {
+        std::string groups;
+        for (int line = 1; line <= lines; ++line) {
+            groups += "Group" + std::to_string(line) + ",\r\n";
+        }
+        return data.WriteFile("groups.txt", groups);
+    }
+
     std::string ConfirmationText(int changes) const {
         return "Orvenda is about to attempt at least " + std::to_string(changes) +
                " change(s) to the target SAM database on " + server +
@@ -122,9 +131,7 @@ TEST_F(WindowRunTest, ViewLogOpensTheLogOnceTheDialogHasClosed) {
 // Cancel clicks reach the load pass only through its own event processing: the pauses at
 // lines 100 and 200 post a click, and the next step of the load handles it.
 TEST_F(WindowRunTest, CancelAsksFirstAndNoLetsTheLoadGoOn) {
-    std::string groups;
-    for (int line = 1; line <= 250; ++line) groups += "Group" + std::to_string(line) + ",\r\n";
-    Type(window.txtGroups, data.WriteFile("groups.txt", groups));
+    Type(window.txtGroups, GroupFile(250));
     onPause = [this] {
         if (pauses.size() == 2 || pauses.size() == 3) {
             QTimer::singleShot(0, window.cmdCancel,
@@ -158,9 +165,7 @@ TEST_F(WindowRunTest, CancelAsksFirstAndNoLetsTheLoadGoOn) {
 // Closing the window asks as Cancel does. No lets the load go on, and a later cancel ends only
 // the load; Yes ends the program once the report is closed.
 TEST_F(WindowRunTest, ClosingTheWindowDuringALoadEndsTheProgramOnceConfirmed) {
-    std::string groups;
-    for (int line = 1; line <= 250; ++line) groups += "Group" + std::to_string(line) + ",\r\n";
-    Type(window.txtGroups, data.WriteFile("groups.txt", groups));
+    Type(window.txtGroups, GroupFile(250));
     onPause = [this] {
         if (pauses.size() == 2) QTimer::singleShot(0, &window, [this] { window.close(); });
         if (pauses.size() == 3) {
@@ -188,6 +193,23 @@ TEST_F(WindowRunTest, ClosingTheWindowDuringALoadEndsTheProgramOnceConfirmed) {
     EXPECT_EQ(modals.seen().size(), 7u);
 }
 
+// Ctrl-C in the terminal that started the window is the Cancel button; a second one, at the
+// question, answers it Yes. The window stays.
+TEST_F(WindowRunTest, CtrlCAsksAsCancelDoesAndASecondOneAnswersYes) {
+    Type(window.txtGroups, GroupFile(250));
+    onPause = [this] {
+        if (pauses.size() == 2) std::raise(SIGINT);
+    };
+    modals.Press(QMessageBox::Ok);
+    modals.Then([](QWidget&) { std::raise(SIGINT); });
+    AnswerCompletion("cmdOK");
+    PressOK();
+    ASSERT_EQ(modals.seen().size(), 3u);
+    EXPECT_EQ(modals.seen()[1].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(completionText, "Data load abandoned after line 101\n\nSee Orvenda.Log for details.");
+    EXPECT_TRUE(window.isVisible());
+}
+
 // A shutdown or a closed session during a run is Cancel answered Yes at once: the load stops
 // after the current line, nothing waits for an operator (a box already open is answered as
 // one who wants to stop would), and the program ends with its log complete.
@@ -204,11 +226,7 @@ class EndSignalTest : public WindowRunTest, public ::testing::WithParamInterface
 TEST_P(EndSignalTest, StopsTheRunAsCancelYesAndEndsTheProgram) {
     const EndSignalRow& row = GetParam();
     const auto sendSignal = [&row] { std::raise(row.signal); };
-    std::string groups;
-    for (int line = 1; line <= 250; ++line) groups += "Group" + std::to_string(line) + ",\r\n";
-    Type(window.txtGroups,
-         data.WriteFile("groups.txt",
-                        row.when == EndSignalRow::AtTheReport ? "Group1,\r\n" : groups));
+    Type(window.txtGroups, GroupFile(row.when == EndSignalRow::AtTheReport ? 1 : 250));
     if (row.when == EndSignalRow::AtTheStartQuestion) {
         modals.Then([&](QWidget&) { sendSignal(); });
     } else {
