@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/system/computer_name.h"
+#include "platform/system/interrupt.h"
 #include "program/batch/batch_help.h"
 #include "program/batch/batch_options.h"
-#include "program/batch/interrupt.h"
 #include "program/batch/terminal_output.h"
 #include "program/batch/terminal_window.h"
 #include "program/run/connection_test.h"
@@ -92,7 +92,7 @@ int RunCommand(const BatchOptions& options) {
         return kExitSuccess;
     }
     TerminalWindow window(options.target, options.confirmLoad);
-    const InterruptHandler interrupts;
+    const platform::system::InterruptHandler interrupts;
     switch (options.command) {
         case Command::Test:
             return TestCommand() ? kExitSuccess : kExitFailure;

@@ -7,11 +7,14 @@
 #include <cerrno>
 #include <vector>
 
-#include "program/batch/interrupt.h"
+#include "platform/system/interrupt.h"
 #include "program/datafiles/data_format.h"
 
 namespace orvenda::batch {
 namespace {
+
+using platform::system::InputWait;
+using platform::system::WaitForInputOrInterrupt;
 
 struct Button {
     MessageAnswer answer;

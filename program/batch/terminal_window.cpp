@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "program/batch/interrupt.h"
+#include "platform/system/interrupt.h"
 #include "program/batch/terminal_output.h"
 #include "program/batch/terminal_prompt.h"
 #include "program/run/prompts.h"
@@ -15,6 +15,9 @@
 
 namespace orvenda::batch {
 namespace {
+
+using platform::system::TakeInterrupt;
+using platform::system::TerminationSignal;
 
 std::string_view LabelOf(FileKind kind) {
     switch (kind) {
@@ -40,13 +43,6 @@ std::string_view NameOf(MessageAnswer answer) {
             break;
     }
     return "No";
-}
-
-// An operator who presses Ctrl-C at a question, a process asked to end (SIGTERM, SIGHUP), or
-// an operator who has no terminal to answer on, wants the run to stop: Cancel to the question
-// whether to start the load, Yes to the question whether to cancel it.
-MessageAnswer StoppingAnswer(MessageButtons buttons) {
-    return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Cancel;
 }
 
 // "SIGTERM": the signal that answered a question.

@@ -57,6 +57,7 @@ class DataLineItem {
         : kind_(kind), fields_(fields), state_(state) {
         if (kind == FileKind::User && IsAddAction()) {
             password_ = MakePassword(fields.Value("Name"), passwordFile);
+            passwordFile_ = passwordFile;
         }
         if (kind == FileKind::Relationship) {
             item_ = fields.Remove("Item");
@@ -94,9 +95,14 @@ class DataLineItem {
 
     OperationResult ApplyUser(const RetryDecision& retry) const {
         if (glAction == kActionDelete) return RemoveUser(gsServer, Field("Name"), retry);
-        return AddUser(gsServer, Field("Name"), Field("FullName"), Field("UserDesc"), *password_,
-                       giMustChange, Field("HomeDir"), Field("HomeDirDrive"), Field("LogonScript"),
-                       Field("Profile"), IgnoreExisting(), retry);
+        OperationResult result =
+            AddUser(gsServer, Field("Name"), Field("FullName"), Field("UserDesc"), *password_,
+                    giMustChange, Field("HomeDir"), Field("HomeDirDrive"), Field("LogonScript"),
+                    Field("Profile"), IgnoreExisting(), retry);
+        // The password file lists the passwords of the accounts this run created, and no other:
+        // an existing user keeps its own password, and a refused add made no account.
+        if (passwordFile_ != nullptr && !result.accountCreated) passwordFile_->TakeBackLastLine();
+        return result;
     }
 
     OperationResult ApplyRelationship(const RetryDecision& retry) const {
@@ -122,6 +128,7 @@ class DataLineItem {
     const FieldSet& fields_;
     DirectiveState state_;
     std::optional<std::string> password_;
+    PasswordFile* passwordFile_ = nullptr;  // holds this user's line, when it has one
     std::string item_;
     std::vector<std::string> related_;
 };

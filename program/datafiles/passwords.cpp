@@ -98,16 +98,45 @@ FileDescriptor ReplacePasswordFile(const std::string& path) {
 PasswordFile::PasswordFile()
     : path_(platform::system::ProgramFolder() + "/" + kPasswordFileName),
       fd_(ReplacePasswordFile(path_)) {
-    WriteAll(fd_, TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------"), path_,
-             kWhat);
+    const std::string heading =
+        TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------");
+    WriteAll(fd_, heading, path_, kWhat);
     SyncToDisk(fd_, path_, kWhat);
     SyncFolderOf(path_, kWhat);
+    length_ = static_cast<off_t>(heading.size());
 }
 
 void PasswordFile::WriteLine(std::string_view first, std::string_view second) {
-    WriteAll(fd_, TwoColumnLine(first, second), path_, kWhat);
-    // On disk before the account it belongs to can exist.
+    const std::string line = TwoColumnLine(first, second);
+    try {
+        WriteAll(fd_, line, path_, kWhat);
+        // On disk before the account it belongs to can exist.
+        SyncToDisk(fd_, path_, kWhat);
+    } catch (const RunError&) {
+        // The run stops with this failure, and no account gets this line's password. The cut
+        // may fail as well on a failing disk; the reason for the stop is the first failure.
+        try {
+            CutBackTo(length_);
+        } catch (const RunError&) {
+        }
+        throw;
+    }
+    lastLineStart_ = length_;
+    length_ += static_cast<off_t>(line.size());
+}
+
+void PasswordFile::TakeBackLastLine() {
+    if (!lastLineStart_) return;
+    CutBackTo(*lastLineStart_);
+    lastLineStart_.reset();
+}
+
+void PasswordFile::CutBackTo(off_t length) {
+    if (::ftruncate(fd_.get(), length) != 0 || ::lseek(fd_.get(), length, SEEK_SET) < 0) {
+        throw SystemError("Cannot write the " + std::string(kWhat) + " '" + path_ + "'", errno);
+    }
     SyncToDisk(fd_, path_, kWhat);
+    length_ = length;
 }
 
 std::string MakePassword(const std::string& userName, PasswordFile* file) {

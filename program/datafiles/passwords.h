@@ -2,6 +2,9 @@
 
 // First passwords for new users, and the generated-password file that records random ones.
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +16,9 @@ inline constexpr const char* kPasswordFileName = "UserPass.txt";
 
 // "UserPass.txt" beside the program, created afresh so that only the account running the
 // program can read or write it. An earlier one is kept beside it under a name with its date and
-// time. Each line is written and saved to disk at once, before the account it names is added.
+// time. Each line is written and saved to disk at once, before the account it names is added,
+// and taken back when that add creates no account, so the file names exactly the accounts the
+// run created.
 class PasswordFile {
   public:
     // Creates the file with its two heading lines; raises a RunError with the system's reason
@@ -24,11 +29,22 @@ class PasswordFile {
 
     const std::string& path() const { return path_; }
 
+    // Appends a line and saves it to disk. A line that cannot be written whole is not left
+    // half-written.
     void WriteLine(std::string_view first, std::string_view second);
 
+    // Takes the line written last out of the file again and saves the file, for an add that
+    // created no account. Does nothing when there is no such line (taken back already).
+    void TakeBackLastLine();
+
   private:
+    // Cuts the file back to `length` bytes and saves it; raises a RunError when it cannot.
+    void CutBackTo(off_t length);
+
     std::string path_;
     FileDescriptor fd_;
+    off_t length_ = 0;                    // what has been written and saved
+    std::optional<off_t> lastLineStart_;  // where the line written last starts
 };
 
 // The password for a new user under the run's password policy (glPasswordOption): empty, the

@@ -13,6 +13,7 @@
 #include "program/run/local_time.h"
 #include "program/run/problem_report.h"
 #include "program/run/run_lock.h"
+#include "program/run/run_log.h"
 #include "program/run/run_state.h"
 #include "program/run/run_window.h"
 #include "program/run/target_server.h"
@@ -67,6 +68,10 @@ int32_t TestTarget(std::string& message) {
 
 bool TestCommand() {
     RunWindow& window = MainWindow();
+    // The Test command is no part of a run, as it is none in batch mode either: it adds nothing
+    // to the log of the run before it, and its outcome and the library's explanations reach the
+    // operator in boxes alone.
+    CloseLog();
     ForgetShownProblems();
     window.SetWaitCursor(true);
     std::string message;

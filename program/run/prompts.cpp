@@ -22,6 +22,18 @@ bool ConfirmCancel() {
     return false;
 }
 
+MessageAnswer StoppingAnswer(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::OkCancel:
+            return MessageAnswer::Cancel;
+        case MessageButtons::YesNo:
+            return MessageAnswer::Yes;
+        case MessageButtons::Ok:
+            break;
+    }
+    return MessageAnswer::Ok;
+}
+
 void RequestCancel() { gbCancel = true; }
 
 }  // namespace orvenda

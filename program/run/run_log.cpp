@@ -31,6 +31,8 @@ void OpenLog() {
     gLogStarted = true;
 }
 
+void CloseLog() { gsLogFile.clear(); }
+
 void WriteLog(std::string_view text, std::optional<std::string_view> firstColumn) {
     if (gsLogFile.empty()) return;
     const FileDescriptor file =

@@ -15,6 +15,9 @@ inline constexpr const char* kLogFileName = "Orvenda.Log";
 // Starts the log afresh with its header and records its path in gsLogFile.
 void OpenLog();
 
+// Ends the log of the run that opened it: later lines go nowhere until the next OpenLog.
+void CloseLog();
+
 // Appends one line: the time of day in the first column, or `firstColumn` when given (the
 // empty text makes an indented line), padded to the next 14-character zone, then `text`.
 // Does nothing before the first OpenLog.

@@ -57,7 +57,7 @@ class RunWindow {
     virtual void SetWaitCursor(bool waiting) = 0;
 
     // Whether the operator asked to stop where no events are processed (between the files of
-    // pre-processing). A window cannot be asked then; a terminal can, with a signal.
+    // pre-processing). No button can be pressed then; a signal (Ctrl-C, SIGTERM) can ask.
     virtual bool StopRequested() { return false; }
 
     virtual TargetSettings ReadTargetSettings() = 0;

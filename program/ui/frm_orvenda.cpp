@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "platform/system/computer_name.h"
+#include "platform/system/interrupt.h"
 #include "platform/system/registry.h"
 #include "program/run/connection_test.h"
 #include "program/run/ok_command.h"
@@ -138,9 +139,17 @@ void frmOrvenda::cmdAbout_Click() {
 }
 
 void frmOrvenda::cmdOK_Click() {
-    OkCommand({ToFileName(txtGroups->text()), ToFileName(txtUsers->text()),
-               ToFileName(txtRelationships->text()), actionGroup_->checkedId() + 1,
-               passwdGroup_->checkedId() + 1, chkMustChange->isChecked()});
+    runSignals_.emplace([this] { OnRunSignal(); });
+    closeAsked_ = false;
+    const std::optional<RunResult> result =
+        OkCommand({ToFileName(txtGroups->text()), ToFileName(txtUsers->text()),
+                   ToFileName(txtRelationships->text()), actionGroup_->checkedId() + 1,
+                   passwdGroup_->checkedId() + 1, chkMustChange->isChecked()});
+    const bool end = Terminating() || (closeAsked_ && result == RunResult::Abandoned);
+    runSignals_.reset();
+    if (!end) return;
+    close();
+    QCoreApplication::quit();
 }
 
 void frmOrvenda::cmdTest_Click() { TestCommand(); }
@@ -151,6 +160,7 @@ void frmOrvenda::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
+    closeAsked_ = true;
     RequestCancel();
 }
 
@@ -210,7 +220,10 @@ void frmOrvenda::FinishProgress(FileKind kind) {
 
 void frmOrvenda::Repaint() { repaint(); }
 
-void frmOrvenda::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+void frmOrvenda::ProcessPendingEvents() {
+    QCoreApplication::processEvents();
+    if (StopRequested()) RequestCancel();
+}
 
 void frmOrvenda::SetWaitCursor(bool waiting) {
     if (waiting == waitCursorShown_) return;
@@ -222,15 +235,31 @@ void frmOrvenda::SetWaitCursor(bool waiting) {
     waitCursorShown_ = waiting;
 }
 
+bool frmOrvenda::StopRequested() {
+    return runSignals_ &&
+           (platform::system::TakeInterrupt() || platform::system::TerminationSignal() != 0);
+}
+
 TargetSettings frmOrvenda::ReadTargetSettings() {
     return {optSelect[1]->isChecked(), ToNarrow(txtName->text()), chkPDC->isChecked()};
 }
 
 MessageAnswer frmOrvenda::ShowMessage(const MessageBoxRequest& request) {
-    return ShowMessageBox(this, request);
+    // A program asked to end waits for no operator.
+    if (Terminating()) return StoppingAnswer(request.buttons);
+    const MessageAnswer answer = ShowMessageBox(this, request);
+    // The cancel question is a run's only Yes/No question: No keeps the window open as well.
+    if (request.buttons == MessageButtons::YesNo && answer == MessageAnswer::No) {
+        closeAsked_ = false;
+    }
+    return answer;
 }
 
 void frmOrvenda::ShowCompletion(const std::string& text) {
+    if (Terminating()) {
+        gbViewLog = false;  // as the dialog does when it opens
+        return;
+    }
     frmCompletion dialog(this);
     dialog.SetMessage(DisplayText(text));
     // A run that could not write its log has none to offer.
@@ -256,6 +285,19 @@ QLabel* frmOrvenda::RowLabel(FileKind kind) const {
             break;
     }
     return lblRelationships;
+}
+
+bool frmOrvenda::Terminating() const {
+    return runSignals_ && platform::system::TerminationSignal() != 0;
+}
+
+// A box or report that waits for the operator gets the answer that stops the run at once, as at
+// a terminal: from Ctrl-C as from a request to end the program, which answers every later box
+// too. Otherwise the load's next step takes the signal, as it takes a click on Cancel.
+void frmOrvenda::OnRunSignal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    if (Terminating() || platform::system::TakeInterrupt()) AnswerToStop(*modal);
 }
 
 }  // namespace orvenda::ui

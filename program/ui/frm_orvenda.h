@@ -14,10 +14,12 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "program/run/run_window.h"
 #include "program/ui/browse_for_file.h"
 #include "program/ui/file_progress_bar.h"
+#include "program/ui/run_signals.h"
 
 namespace orvenda::ui {
 
@@ -40,6 +42,7 @@ class frmOrvenda final : public QWidget, public RunWindow {
     void Repaint() override;
     void ProcessPendingEvents() override;
     void SetWaitCursor(bool waiting) override;
+    bool StopRequested() override;
     TargetSettings ReadTargetSettings() override;
     MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
     void ShowCompletion(const std::string& text) override;
@@ -79,7 +82,8 @@ class frmOrvenda final : public QWidget, public RunWindow {
 
   protected:
     // Closing the window during a run asks the run to stop, as Cancel does, instead of
-    // leaving it running behind a closed window.
+    // leaving it running behind a closed window; when the operator confirms, the program ends
+    // once the run's report is closed.
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -102,6 +106,9 @@ class frmOrvenda final : public QWidget, public RunWindow {
     void EnablePasswordOptions(bool on);
     bool UserFileNamed() const;
     QLabel* RowLabel(FileKind kind) const;
+    // Whether the program was asked to end (SIGTERM, SIGHUP) during the run in progress.
+    bool Terminating() const;
+    void OnRunSignal();
 
     QButtonGroup* selectGroup_;
     QButtonGroup* passwdGroup_;
@@ -114,6 +121,8 @@ class frmOrvenda final : public QWidget, public RunWindow {
 
     bool running_ = false;
     bool waitCursorShown_ = false;
+    std::optional<RunSignals> runSignals_;  // while OK's run is in progress
+    bool closeAsked_ = false;               // the window was closed during the run in progress
 };
 
 }  // namespace orvenda::ui

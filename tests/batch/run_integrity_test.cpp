@@ -287,6 +287,7 @@ exit $status)";
     EXPECT_TRUE(testing::MaskedLog(saved + "/Orvenda.Log").ends_with(TimedLine(failure)));
     const std::string passwords = ReadFileBytes(saved + "/UserPass.txt");
     EXPECT_FALSE(UsersIn(passwords).empty());
+    EXPECT_TRUE(passwords.ends_with("\r\n")) << "a line was left half-written";
     ExpectEveryCreatedUserHasItsPassword(400, passwords);
     EXPECT_FALSE(FindUser("user400"));
 }

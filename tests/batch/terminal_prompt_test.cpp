@@ -8,13 +8,15 @@
 #include <csignal>
 #include <thread>
 
-#include "program/batch/interrupt.h"
+#include "platform/system/interrupt.h"
 #include "tests/batch/child_process.h"
 #include "tests/support/row_name.h"
 
 namespace orvenda::batch {
 namespace {
 
+using platform::system::InterruptHandler;
+using platform::system::TakeInterrupt;
 using testing::UniqueFd;
 
 const MessageBoxRequest kContinueBox{"go on?", kAppTitle, MessageIcon::Question,

@@ -87,6 +87,17 @@ TEST_F(PasswordsTest, LongNamesKeepASpaceBeforeThePassword) {
                                            std::string(10, ' ') + "pw\r\n");
 }
 
+TEST_F(PasswordsTest, ALineTakenBackLeavesNoTraceAndTheNextFollowsTheLastKeptOne) {
+    PasswordFile file;
+    file.WriteLine("created", "creat123");
+    file.WriteLine("refused", "refus456");
+    file.TakeBackLastLine();
+    file.TakeBackLastLine();  // no line of its own left: the kept one stays
+    file.WriteLine("next", "next789");
+    EXPECT_EQ(ReadFileBytes(filePath),
+              std::string(kHeading) + "created       creat123\r\n" + "next          next789\r\n");
+}
+
 mode_t ModeOf(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;

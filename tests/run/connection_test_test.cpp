@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/user_operations.h"
+#include "program/run/run_driver.h"
+#include "program/run/run_log.h"
 #include "program/run/run_state.h"
 #include "tests/support/account_queries.h"
+#include "tests/support/log_file.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/scoped_environment.h"
 
@@ -17,6 +21,7 @@ namespace orvenda {
 namespace {
 
 using testing::FindUser;
+using testing::ReadFileBytes;
 using testing::RunTest;
 using testing::ScopedEnvironment;
 using Calls = std::vector<std::string>;
@@ -119,6 +124,51 @@ TEST_F(ConnectionTest, TestCommandReportsAMissingLibrary) {
     EXPECT_EQ(window.messages()[0].text,
               "libno-such-halvern.so: cannot open shared object file: No such file or directory");
     EXPECT_EQ(window.calls()[1], "WaitCursor off");
+}
+
+// The Test button belongs to no run: the log of the run before it stays as that run left it,
+// and the test's outcome and the library's explanation of a failure reach the operator in
+// boxes, even when that run could not write its log at all.
+class TestCommandAfterARunTest : public ConnectionTest {
+  protected:
+    static constexpr const char* kProblem = "account database /srv/sam.db: disk I/O error.";
+
+    // A Test whose add the target refuses with an explanation; the boxes it showed.
+    std::vector<MessageBoxRequest> RefusedTest() {
+        halvern::SetHalvernLibraryForTesting("libflaky_halvern.so");
+        const std::string plan =
+            std::string("CreateUser:2229:after=0:count=-1:problem=") + kProblem;
+        const ScopedEnvironment refused("FLAKY_HALVERN_PLAN", plan.c_str());
+        const std::size_t before = window.messages().size();
+        window.Answer(MessageAnswer::Ok);
+        window.Answer(MessageAnswer::Ok);
+        EXPECT_FALSE(TestCommand());
+        return {window.messages().begin() + static_cast<std::ptrdiff_t>(before),
+                window.messages().end()};
+    }
+
+    static void ExpectTheTestsOwnOutcome(const std::vector<MessageBoxRequest>& boxes) {
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].text, kProblem);
+        EXPECT_EQ(boxes[1].text, "Failed to add test user: A disk I/O failure occurred.");
+    }
+
+    std::string groups = data.WriteFile("groups.txt", "Sales Staff,\r\n");
+};
+
+TEST_F(TestCommandAfterARunTest, LeavesTheLogOfTheRunBeforeItUntouched) {
+    ASSERT_EQ(Run(groups, "", "", kActionAddIgnoreExisting), RunResult::Completed);
+    const std::string log = ReadFileBytes(gsLogFile);
+    ExpectTheTestsOwnOutcome(RefusedTest());
+    EXPECT_EQ(ReadFileBytes(programFolder.PathOf(kLogFileName)), log);
+}
+
+TEST_F(TestCommandAfterARunTest, ShowsItsOutcomeAfterARunThatCouldNotWriteItsLog) {
+    std::filesystem::create_directory(programFolder.PathOf(kLogFileName));
+    ASSERT_EQ(RunDataLoad(groups, "", "", kActionAddIgnoreExisting, kPasswordNone, true),
+              RunResult::Stopped);
+    ExpectTheTestsOwnOutcome(RefusedTest());
+    EXPECT_TRUE(std::filesystem::is_empty(programFolder.PathOf(kLogFileName)));
 }
 
 }  // namespace

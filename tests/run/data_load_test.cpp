@@ -301,6 +301,27 @@ TEST_F(DataLoadTest, APasswordFileThatCannotBeCreatedEndsTheRunAfterTheGroups) {
     EXPECT_FALSE(FindUser("jsmith"));
 }
 
+// An existing user keeps its own password and a refused add makes no account: neither may
+// leave a password in the file that an operator would hand out.
+TEST_F(DataLoadTest, ThePasswordFileNamesOnlyTheUsersTheRunCreated) {
+    const auto groups = data.WriteFile("groups.txt", "Sales Staff,\r\n");
+    const auto existing = data.WriteFile("existing.txt", "jsmith,,,,,,\r\n");
+    ASSERT_EQ(Run(groups, existing, "", kActionAddIgnoreExisting), RunResult::Completed);
+    const auto users = data.WriteFile("users.txt",
+                                      "jsmith,,,,,,\r\n"
+                                      "Sales Staff,,,,,,\r\n"  // the name of a group
+                                      "mbrown,,,,,,\r\n");
+    for (const int32_t action : {kActionAddIgnoreExisting, kActionAddUpdateExisting}) {
+        ASSERT_EQ(Run("", users, "", action, kPasswordRandom), RunResult::Rejected);
+        ASSERT_TRUE(FindUser("mbrown"));
+        EXPECT_TRUE(std::regex_match(ReadFileBytes(gsPasswordFile),
+                                     std::regex("User {10}Password\r\n---- {10}--------\r\n"
+                                                "mbrown {8}mbrow[1-9][0-9][0-9]\r\n")))
+            << ReadFileBytes(gsPasswordFile);
+        ASSERT_EQ(halvern::DeleteUser(gsServer, "mbrown"), 0);
+    }
+}
+
 TEST_F(DataLoadTest, MissingLibraryEndsTheRunWithTheLoadersReason) {
     halvern::SetHalvernLibraryForTesting("libno-such-halvern.so");
     EXPECT_EQ(RunDataLoad(data.WriteFile("g.txt", kGroups), "", "", kActionAddIgnoreExisting,

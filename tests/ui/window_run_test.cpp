@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <csignal>
 #include <filesystem>
 
 #include "platform/system/computer_name.h"
@@ -13,6 +14,8 @@
 #include "program/run/run_state.h"
 #include "program/ui/frm_completion.h"
 #include "tests/support/account_queries.h"
+#include "tests/support/log_file.h"
+#include "tests/support/row_name.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/ui/main_window_fixture.h"
 
@@ -54,6 +57,15 @@ class WindowRunTest : public MainWindowTest {
     }
 
     void PressOK() { QTest::mouseClick(window.cmdOK, Qt::LeftButton); }
+
+    // A group file of `lines` groups, Group1 to GroupN, whose load pauses at every hundredth.
+    std::string GroupFile(int lines) {
+        std::string groups;
+        for (int line = 1; line <= lines; ++line) {
+            groups += "Group" + std::to_string(line) + ",\r\n";
+        }
+        return data.WriteFile("groups.txt", groups);
+    }
 
     std::string ConfirmationText(int changes) const {
         return "Orvenda is about to attempt at least " + std::to_string(changes) +
@@ -153,9 +165,7 @@ TEST_F(WindowRunTest, ARunWithoutALogSaysWhereItWasToBeAndOffersNoLog) {
 // Cancel clicks reach the load pass only through its own event processing: the pauses at
 // lines 100 and 200 post a click, and the next step of the load handles it.
 TEST_F(WindowRunTest, CancelAsksFirstAndNoLetsTheLoadGoOn) {
-    std::string groups;
-    for (int line = 1; line <= 250; ++line) groups += "Group" + std::to_string(line) + ",\r\n";
-    Type(window.txtGroups, data.WriteFile("groups.txt", groups));
+    Type(window.txtGroups, GroupFile(250));
     onPause = [this] {
         if (pauses.size() == 2 || pauses.size() == 3) {
             QTimer::singleShot(0, window.cmdCancel,
@@ -185,6 +195,115 @@ TEST_F(WindowRunTest, CancelAsksFirstAndNoLetsTheLoadGoOn) {
     EXPECT_FALSE(orvenda::testing::GlobalGroupExists("Group202"));
     EXPECT_FALSE(window.cmdCancel->isVisible());
 }
+
+// Closing the window asks as Cancel does. No lets the load go on, and a later cancel ends only
+// the load; Yes ends the program once the report is closed.
+TEST_F(WindowRunTest, ClosingTheWindowDuringALoadEndsTheProgramOnceConfirmed) {
+    Type(window.txtGroups, GroupFile(250));
+    onPause = [this] {
+        if (pauses.size() == 2) QTimer::singleShot(0, &window, [this] { window.close(); });
+        if (pauses.size() == 3) {
+            QTimer::singleShot(0, window.cmdCancel,
+                               [this] { QTest::mouseClick(window.cmdCancel, Qt::LeftButton); });
+        }
+    };
+    modals.Press(QMessageBox::Ok);
+    modals.Press(QMessageBox::No);
+    modals.Press(QMessageBox::Yes);
+    AnswerCompletion("cmdOK");
+    PressOK();
+    EXPECT_EQ(completionText, "Data load abandoned after line 201\n\nSee Orvenda.Log for details.");
+    EXPECT_TRUE(window.isVisible()) << "the close was declined";
+
+    pauses.clear();
+    bool openAtTheReport = false;
+    modals.Press(QMessageBox::Ok);
+    modals.Press(QMessageBox::Yes);
+    AnswerCompletion("cmdOK", [&] { openAtTheReport = window.isVisible(); });
+    PressOK();
+    EXPECT_EQ(completionText, "Data load abandoned after line 101\n\nSee Orvenda.Log for details.");
+    EXPECT_TRUE(openAtTheReport);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(modals.seen().size(), 7u);
+}
+
+// Ctrl-C in the terminal that started the window is the Cancel button; a second one, at the
+// question, answers it Yes. The window stays.
+TEST_F(WindowRunTest, CtrlCAsksAsCancelDoesAndASecondOneAnswersYes) {
+    Type(window.txtGroups, GroupFile(250));
+    onPause = [this] {
+        if (pauses.size() == 2) std::raise(SIGINT);
+    };
+    modals.Press(QMessageBox::Ok);
+    modals.Then([](QWidget&) { std::raise(SIGINT); });
+    AnswerCompletion("cmdOK");
+    PressOK();
+    ASSERT_EQ(modals.seen().size(), 3u);
+    EXPECT_EQ(modals.seen()[1].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(completionText, "Data load abandoned after line 101\n\nSee Orvenda.Log for details.");
+    EXPECT_TRUE(window.isVisible());
+}
+
+// A shutdown or a closed session during a run is Cancel answered Yes at once: the load stops
+// after the current line, nothing waits for an operator (a box already open is answered as
+// one who wants to stop would), and the program ends with its log complete.
+struct EndSignalRow {
+    const char* name;
+    int signal;
+    enum { MidLoad, AtTheCancelQuestion, AtTheStartQuestion, AtTheReport } when;
+    std::size_t modalsSeen;
+    const char* outcome;  // the run log's last line
+};
+
+class EndSignalTest : public WindowRunTest, public ::testing::WithParamInterface<EndSignalRow> {};
+
+TEST_P(EndSignalTest, StopsTheRunAsCancelYesAndEndsTheProgram) {
+    const EndSignalRow& row = GetParam();
+    const auto sendSignal = [&row] { std::raise(row.signal); };
+    Type(window.txtGroups, GroupFile(row.when == EndSignalRow::AtTheReport ? 1 : 250));
+    if (row.when == EndSignalRow::AtTheStartQuestion) {
+        modals.Then([&](QWidget&) { sendSignal(); });
+    } else {
+        modals.Press(QMessageBox::Ok);
+    }
+    onPause = [&] {
+        if (pauses.size() != 2) return;
+        if (row.when == EndSignalRow::MidLoad) sendSignal();
+        if (row.when == EndSignalRow::AtTheCancelQuestion) {
+            QTimer::singleShot(0, window.cmdCancel,
+                               [this] { QTest::mouseClick(window.cmdCancel, Qt::LeftButton); });
+            modals.Then([&](QWidget&) { sendSignal(); });
+        }
+    };
+    if (row.when == EndSignalRow::AtTheReport) modals.Then([&](QWidget&) { sendSignal(); });
+    PressOK();
+
+    EXPECT_EQ(modals.seen().size(), row.modalsSeen);
+    EXPECT_TRUE(
+        orvenda::testing::MaskedLog(gsLogFile).ends_with(orvenda::testing::TimedLine(row.outcome)))
+        << orvenda::testing::MaskedLog(gsLogFile);
+    const bool loaded =
+        row.when == EndSignalRow::MidLoad || row.when == EndSignalRow::AtTheCancelQuestion;
+    EXPECT_EQ(orvenda::testing::GlobalGroupExists("Group101"), loaded);
+    EXPECT_FALSE(orvenda::testing::GlobalGroupExists("Group102"));
+    EXPECT_FALSE(window.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, EndSignalTest,
+    ::testing::Values(EndSignalRow{"SigtermMidLoad", SIGTERM, EndSignalRow::MidLoad, 1,
+                                   "Data load abandoned after line 101"},
+                      EndSignalRow{"SighupMidLoad", SIGHUP, EndSignalRow::MidLoad, 1,
+                                   "Data load abandoned after line 101"},
+                      EndSignalRow{"SigtermAtTheCancelQuestion", SIGTERM,
+                                   EndSignalRow::AtTheCancelQuestion, 2,
+                                   "Data load abandoned after line 101"},
+                      EndSignalRow{"SigtermAtTheStartQuestion", SIGTERM,
+                                   EndSignalRow::AtTheStartQuestion, 1,
+                                   "Pre-processing complete. Data load cancelled."},
+                      EndSignalRow{"SigtermAtTheReport", SIGTERM, EndSignalRow::AtTheReport, 2,
+                                   "Data load completed successfully."}),
+    orvenda::testing::RowName());
 
 TEST_F(WindowRunTest, AfterADeleteRunThePasswordOptionsStayDisabled) {
     const std::string users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");

@@ -1,24 +1,34 @@
-#include "program/batch/interrupt.h"
+#include "platform/system/interrupt.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <system_error>
 
-namespace orvenda::batch {
+namespace platform::system {
 namespace {
 
 constexpr int kNotedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t gInterrupted = 0;
 volatile std::sig_atomic_t gTerminationSignal = 0;
+// The end of the notice pipe that the handler writes to, or -1.
+volatile std::sig_atomic_t gNoticeWrite = -1;
 
 void NoteSignal(int signal) {
     if (signal == SIGINT) {
         gInterrupted = 1;
     } else {
         gTerminationSignal = signal;
+    }
+    if (gNoticeWrite >= 0) {
+        // A full pipe already holds a notice; the handler must leave errno as it found it.
+        const int savedErrno = errno;
+        [[maybe_unused]] const ssize_t written = ::write(gNoticeWrite, "!", 1);
+        errno = savedErrno;
     }
 }
 
@@ -47,6 +57,23 @@ class SignalBlock {
 InterruptHandler::InterruptHandler() {
     gInterrupted = 0;
     gTerminationSignal = 0;
+    int notice[2];
+    if (::pipe2(notice, O_NONBLOCK | O_CLOEXEC) != 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot watch for signals");
+    }
+    noticeRead_ = notice[0];
+    gNoticeWrite = notice[1];
+    try {
+        Install();
+    } catch (...) {
+        Restore();
+        throw;
+    }
+}
+
+InterruptHandler::~InterruptHandler() { Restore(); }
+
+void InterruptHandler::Install() {
     for (const int signal : kNotedSignals) {
         struct sigaction current {};
         if (sigaction(signal, nullptr, &current) != 0) {
@@ -69,9 +96,19 @@ InterruptHandler::InterruptHandler() {
     }
 }
 
-InterruptHandler::~InterruptHandler() {
+void InterruptHandler::Restore() {
     for (int i = 0; i < installedCount_; ++i) {
         sigaction(installed_[i].signal, &installed_[i].previous, nullptr);
+    }
+    const int noticeWrite = gNoticeWrite;
+    gNoticeWrite = -1;
+    ::close(noticeWrite);
+    ::close(noticeRead_);
+}
+
+void InterruptHandler::DrainNotices() const {
+    char notices[64];
+    while (::read(noticeRead_, notices, sizeof notices) > 0) {
     }
 }
 
@@ -95,4 +132,4 @@ InputWait WaitForInputOrInterrupt(int fd) {
     }
 }
 
-}  // namespace orvenda::batch
+}  // namespace platform::system

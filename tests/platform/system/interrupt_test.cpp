@@ -1,10 +1,11 @@
-#include "program/batch/interrupt.h"
+#include "platform/system/interrupt.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <csignal>
 
-namespace orvenda::batch {
+namespace platform::system {
 namespace {
 
 void Count(int /*signal*/) {}
@@ -34,5 +35,17 @@ TEST(InterruptHandlerTest, ABackgroundJobKeepsIgnoringCtrlC) {
     std::signal(SIGINT, SIG_DFL);
 }
 
+// A window's event loop waits on the notice descriptor instead of polling for signals.
+TEST(InterruptHandlerTest, EachSignalMakesTheNoticeDescriptorReadableUntilDrained) {
+    const InterruptHandler interrupts;
+    pollfd notice{interrupts.noticeDescriptor(), POLLIN, 0};
+    EXPECT_EQ(poll(&notice, 1, 0), 0);
+    std::raise(SIGTERM);
+    EXPECT_EQ(TerminationSignal(), SIGTERM);
+    EXPECT_EQ(poll(&notice, 1, 0), 1);
+    interrupts.DrainNotices();
+    EXPECT_EQ(poll(&notice, 1, 0), 0);
+}
+
 }  // namespace
-}  // namespace orvenda::batch
+}  // namespace platform::system
