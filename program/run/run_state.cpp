@@ -15,6 +15,8 @@ int32_t glAbandonLine = 0;
 std::string gsServer;
 bool gbCancel = false;
 bool gbViewLog = false;
+bool gbLoadPauses = true;
+std::array<LoadTally, 3> gLoadTallies;
 std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
 
 int32_t& LinesOfKind(FileKind kind) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "program/datafiles/content_seal.h"
+#include "program/run/load_tally.h"
 
 namespace orvenda {
 
@@ -49,6 +50,11 @@ extern int32_t glAbandonLine;
 extern std::string gsServer;
 extern bool gbCancel;
 extern bool gbViewLog;
+// The load pauses for a second every 100 lines, to spare the target (cleared by batch
+// --no-pause).
+extern bool gbLoadPauses;
+// What the last load made of each file's lines, by kind in the order of the kinds.
+extern std::array<LoadTally, 3> gLoadTallies;
 
 // A data file as pre-processing read it, for the load of the same run (checked_content.h).
 struct CheckedFile {
