@@ -12,8 +12,9 @@
 
 namespace netapi::embedded {
 
-// yescrypt with a salt from the operating system. Cost 4 takes about 7 ms on these machines
-// (cost 5, the /etc/shadow default, about 15 ms: 2.5 minutes of hashing per 10,000 users).
+// yescrypt with a salt from the operating system, at cost 4 (8 MiB; /etc/shadow's default,
+// cost 5, takes twice the memory and time). A hash takes about 45 ms of CPU on the 2-core
+// development machine, half of it faulting in the memory that libxcrypt maps for each hash.
 inline constexpr unsigned long kPasswordHashCost = 4;
 
 // A password sent with a call, hashed before the call takes the database: hashing is the slow
