@@ -16,8 +16,10 @@
 #include "platform/system/interrupt.h"
 #include "program/batch/batch_help.h"
 #include "program/batch/batch_options.h"
+#include "program/batch/load_summary.h"
 #include "program/batch/terminal_output.h"
 #include "program/batch/terminal_window.h"
+#include "program/datafiles/data_format.h"
 #include "program/run/connection_test.h"
 #include "program/run/ok_command.h"
 #include "program/run/run_driver.h"
@@ -46,10 +48,16 @@ int MissingDataFiles() {
     return kExitUsage;
 }
 
-// The OK command, with Ctrl-C as the Cancel button.
-int LoadCommand(const RunSettings& settings) {
+// The OK command, with Ctrl-C as the Cancel button; a load ends with its summary.
+int LoadCommand(const TerminalWindow& window, const RunSettings& settings) {
     const std::optional<RunResult> result = OkCommand(settings);
     if (!result) return MissingDataFiles();
+    if (const std::optional<RunTimes> times = window.LoadTimes()) {
+        const DataFileNames fileNames{std::string(TrimSpaces(settings.groupFile)),
+                                      std::string(TrimSpaces(settings.userFile)),
+                                      std::string(TrimSpaces(settings.relationshipFile))};
+        WriteText(STDERR_FILENO, SummaryTable(fileNames, gLoadTallies, *times));
+    }
     return *result == RunResult::Stopped ? kExitFailure : static_cast<int>(*result);
 }
 
@@ -99,7 +107,7 @@ int RunCommand(const BatchOptions& options) {
         case Command::Check:
             return CheckCommand(options.settings);
         default:
-            return LoadCommand(options.settings);
+            return LoadCommand(window, options.settings);
     }
 }
 

@@ -8,7 +8,7 @@ constexpr std::string_view kSynopsis =
     "               [--groups FILE] [--users FILE] [--relationships FILE]\n"
     "               [--action add-ignore|add-update|delete]\n"
     "               [--passwords none|username|random] [--no-must-change]\n"
-    "               [--yes] [--check | --test] [--help] [--version]\n";
+    "               [--no-pause] [--yes] [--check | --test] [--help] [--version]\n";
 
 constexpr std::string_view kOptions =
     "Loads accounts from data files into an account database. Without arguments it\n"
@@ -22,13 +22,13 @@ constexpr std::string_view kOptions =
     "  --passwords         new users' password: none (default), username, or random\n"
     "                      (written to UserPass.txt beside the program)\n"
     "  --no-must-change    new users need not change their password at first logon\n"
+    "  --no-pause          no pause of a second every 100 lines of the load\n"
     "  --yes               start the load without asking (no terminal: declined)\n"
     "  --check             check the data files and count their items; no target\n"
     "  --test              add and delete a test user on the target\n"
     "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n"
-    "The run log, Orvenda.Log, is written beside the program.\n"
-    "Exit status: 0 done, 2 items invalid or rejected, 3 cancelled, 1 stopped or\n"
-    "failed, 64 wrong arguments.\n";
+    "The run log, Orvenda.Log, is beside the program; a load ends with a summary.\n"
+    "Exit: 0 done, 2 items invalid or rejected, 3 cancelled, 1 failed, 64 usage.\n";
 
 }  // namespace
 

@@ -92,6 +92,11 @@ constexpr OptionSpec kOptionSpecs[] = {
          o.settings.mustChange = false;
          return true;
      }},
+    {"--no-pause", "",
+     [](BatchOptions& o, std::string_view) {
+         o.settings.pauses = false;
+         return true;
+     }},
     {"--yes", "",
      [](BatchOptions& o, std::string_view) {
          o.confirmLoad = true;

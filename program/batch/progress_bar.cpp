@@ -1,6 +1,8 @@
 #include "program/batch/progress_bar.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "program/batch/terminal_output.h"
 
@@ -8,6 +10,31 @@ namespace orvenda::batch {
 namespace {
 constexpr int64_t kBarWidth = 40;
 constexpr std::size_t kLabelWidth = 14;  // "Relationships" and a blank
+// Erases the rest of the terminal line, where a longer line was drawn before.
+constexpr std::string_view kEraseLine = "\x1b[K";
+
+// "0:06", "12:00", "1:02:03".
+std::string Duration(int64_t seconds) {
+    char text[32];
+    const int64_t hours = seconds / 3600;
+    if (hours > 0) {
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(hours),
+                      static_cast<long long>(seconds / 60 % 60),
+                      static_cast<long long>(seconds % 60));
+    } else {
+        std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                      static_cast<long long>(seconds % 60));
+    }
+    return text;
+}
+
+// Whole lines per second, with a tenth below ten.
+std::string Rate(double linesPerSecond) {
+    char text[32];
+    std::snprintf(text, sizeof text, linesPerSecond < 10 ? "%.1f" : "%.0f", linesPerSecond);
+    return text;
+}
+
 }  // namespace
 
 std::string ProgressLine(std::string_view label, int32_t value, int32_t maximum) {
@@ -31,17 +58,40 @@ std::string ProgressLine(std::string_view label, int32_t value, int32_t maximum)
     return line;
 }
 
+std::string PaceText(int32_t value, int32_t maximum, double seconds) {
+    if (seconds < 1 || value <= 0) return "";
+    const double rate = value / seconds;
+    std::string text = ", " + Rate(rate) + " lines/s";
+    const int32_t left = std::max(maximum - value, 0);
+    if (left > 0) {
+        text += ", " + Duration(static_cast<int64_t>(std::ceil(left / rate))) + " left";
+    }
+    return text;
+}
+
 void ProgressBar::Start(std::string_view label, int32_t maximum) {
     Break();
     label_ = label;
     maximum_ = maximum;
-    Draw(0);
+    started_ = clock_();
+    paceSecond_ = 0;
+    pace_.clear();
+    Draw(ProgressLine(label_, 0, maximum_));
 }
 
-void ProgressBar::Update(int32_t value) { Draw(value); }
+void ProgressBar::Update(int32_t value) {
+    // The pace is worked out again each whole second only, so that it changes no more often.
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::seconds>(clock_() - started_).count();
+    if (elapsed != paceSecond_) {
+        paceSecond_ = elapsed;
+        pace_ = PaceText(value, maximum_, static_cast<double>(elapsed));
+    }
+    Draw(ProgressLine(label_, value, maximum_) + pace_);
+}
 
 void ProgressBar::Finish() {
-    Draw(maximum_);
+    Draw(ProgressLine(label_, maximum_, maximum_));
     Break();
 }
 
@@ -51,11 +101,11 @@ void ProgressBar::Break() {
     drawn_.clear();
 }
 
-void ProgressBar::Draw(int32_t value) {
-    std::string line = ProgressLine(label_, value, maximum_);
+void ProgressBar::Draw(const std::string& line) {
     if (line == drawn_) return;
-    WriteText(fd_, "\r" + line);
-    drawn_ = std::move(line);
+    const bool shorter = line.size() < drawn_.size();
+    WriteText(fd_, "\r" + std::string(shorter ? kEraseLine : "") + line);
+    drawn_ = line;
 }
 
 }  // namespace orvenda::batch

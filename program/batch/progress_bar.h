@@ -2,7 +2,9 @@
 
 // The progress over the file being loaded, as one terminal line redrawn in place.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,25 +14,38 @@ namespace orvenda::batch {
 // past the end, shows full.
 std::string ProgressLine(std::string_view label, int32_t value, int32_t maximum);
 
+// ", 50 lines/s, 0:06 left": the pace of a load that has read `value` of `maximum` lines in
+// `seconds`, and the time the rest takes at that pace. Empty before the first whole second,
+// when there is too little to go by.
+std::string PaceText(int32_t value, int32_t maximum, double seconds);
+
 class ProgressBar {
   public:
-    explicit ProgressBar(int fd) : fd_(fd) {}
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    explicit ProgressBar(int fd, Clock clock = std::chrono::steady_clock::now)
+        : fd_(fd), clock_(std::move(clock)) {}
 
     void Start(std::string_view label, int32_t maximum);
-    // Redraws only when the line shows something new, so a long file costs a hundred writes.
+    // Redraws only when the line shows something new: the pace changes once a second at
+    // most, so a long file costs a hundred writes and one a second.
     void Update(int32_t value);
-    // Shows the bar full and ends its line.
+    // Shows the bar full, without the pace (the summary gives the file's), and ends its line.
     void Finish();
     // Ends the bar's line so that other output starts on a line of its own; the next Update
     // draws the bar again below it.
     void Break();
 
   private:
-    void Draw(int32_t value);
+    void Draw(const std::string& line);
 
     int fd_;
+    Clock clock_;
     std::string label_;
     int32_t maximum_ = 0;
+    std::chrono::steady_clock::time_point started_;
+    int64_t paceSecond_ = 0;  // the whole second of the load that pace_ was worked out in
+    std::string pace_;
     std::string drawn_;  // what the open line shows; empty when no line is open
 };
 

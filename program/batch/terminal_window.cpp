@@ -65,7 +65,11 @@ TerminalWindow::TerminalWindow(TargetSettings target, bool confirmLoad)
 
 TerminalWindow::~TerminalWindow() { SetMainWindow(nullptr); }
 
-void TerminalWindow::ScreenRun() { gbCancel = false; }
+void TerminalWindow::ScreenRun() {
+    gbCancel = false;
+    runStarted_ = std::chrono::steady_clock::now();
+    loadStarted_.reset();
+}
 
 void TerminalWindow::ScreenIdle() {
     if (progress_) progress_->Break();
@@ -73,7 +77,10 @@ void TerminalWindow::ScreenIdle() {
 
 void TerminalWindow::ScreenPreprocess() { Say("Pre-processing...\n"); }
 
-void TerminalWindow::ScreenLoad() { Say("Loading...\n"); }
+void TerminalWindow::ScreenLoad() {
+    loadStarted_ = std::chrono::steady_clock::now();
+    Say("Loading...\n");
+}
 
 void TerminalWindow::InitProgress(FileKind kind) {
     if (progress_) progress_->Start(LabelOf(kind), LinesOfKind(kind));
@@ -131,6 +138,15 @@ void TerminalWindow::ShowCompletion(const std::string& text) {
 }
 
 void TerminalWindow::ViewLog(const std::string& logFile) { Say("Run log: " + logFile + "\n"); }
+
+std::optional<RunTimes> TerminalWindow::LoadTimes() const {
+    if (!loadStarted_) return std::nullopt;
+    const auto now = std::chrono::steady_clock::now();
+    const auto seconds = [now](std::chrono::steady_clock::time_point since) {
+        return std::chrono::duration<double>(now - since).count();
+    };
+    return RunTimes{seconds(runStarted_), seconds(*loadStarted_)};
+}
 
 void TerminalWindow::Say(const std::string& text) {
     if (progress_) progress_->Break();

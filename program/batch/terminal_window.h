@@ -4,9 +4,11 @@
 // standard error, the completion text to standard output, and questions are answered on
 // standard input when it is a terminal.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
+#include "program/batch/load_summary.h"
 #include "program/batch/progress_bar.h"
 #include "program/run/run_window.h"
 
@@ -37,6 +39,9 @@ class TerminalWindow final : public RunWindow {
     void ShowCompletion(const std::string& text) override;
     void ViewLog(const std::string& logFile) override;
 
+    // How long the run has taken so far, and its load; nothing when no load started.
+    std::optional<RunTimes> LoadTimes() const;
+
   private:
     // Writes to standard error, below the progress bar if one is drawn.
     void Say(const std::string& text);
@@ -48,6 +53,8 @@ class TerminalWindow final : public RunWindow {
     const bool confirmLoad_;
     const bool inputIsTerminal_;
     std::optional<ProgressBar> progress_;  // only when standard error is a terminal
+    std::chrono::steady_clock::time_point runStarted_;
+    std::optional<std::chrono::steady_clock::time_point> loadStarted_;
 };
 
 }  // namespace orvenda::batch

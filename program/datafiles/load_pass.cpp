@@ -175,6 +175,7 @@ std::unique_ptr<PasswordFile> OpenPasswordFile(FileKind kind) {
 LoadResult LoadFile(FileKind kind, const std::string& fileName) {
     if (kind == FileKind::Group) gsPasswordFile.clear();
     if (fileName.empty()) return LoadResult::Applied;
+    LoadTally& tally = gLoadTallies[static_cast<std::size_t>(kind) - 1];
 
     RunWindow& window = MainWindow();
     const FileLayout layout = GetFileLayout(kind);
@@ -198,7 +199,9 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
             return LoadResult::Abandoned;
         }
         if (lineNumber % kRepaintEveryLines == 0) window.Repaint();
-        if (lineNumber % kPauseEveryLines == 0) platform::system::Sleep(kPauseMilliseconds);
+        if (gbLoadPauses && lineNumber % kPauseEveryLines == 0) {
+            platform::system::Sleep(kPauseMilliseconds);
+        }
 
         switch (ReadDataLine(file, layout, fields, lineNumber)) {
             case ReadResult::EndOfFile:
@@ -209,15 +212,18 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
             case ReadResult::InvalidData:
                 WriteLog("Line " + std::to_string(lineNumber) + ": " + fields.Value(1));
                 invalidSeen = true;
+                tally.Count(LineOutcome::Failed);
                 break;
             case ReadResult::ValidData: {
                 const DataLineItem item(kind, fields, state,
                                         passwordFile ? &*passwordFile : nullptr);
-                if (item.Apply(retry).failed) {
+                const OperationResult result = item.Apply(retry);
+                if (result.failed) {
                     WriteLog("The above error(s) occurred on line " + std::to_string(lineNumber),
                              "");
                     rejectedSeen = true;
                 }
+                tally.Count(OutcomeOf(result));
                 break;
             }
         }

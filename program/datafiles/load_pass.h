@@ -8,8 +8,9 @@ namespace orvenda {
 
 // Applies one data file to the target (gsServer), one account operation per valid data line,
 // under the run's action and the file's directives. Invalid lines and rejected items are
-// logged and passed over. The window's progress moves and its events run once per step, so the
-// operator can cancel: a confirmed cancel returns LoadResult::Abandoned with glAbandonLine set.
+// logged and passed over; each data line is counted in the file's gLoadTallies entry. The window's
+// progress moves and its events run once per step, so the operator can cancel: a confirmed cancel
+// returns LoadResult::Abandoned with glAbandonLine set.
 LoadResult LoadFile(FileKind kind, const std::string& fileName);
 
 }  // namespace orvenda

@@ -33,6 +33,7 @@ RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCoun
     WriteLog(testMessage);
     MainWindow().ScreenLoad();
 
+    gLoadTallies = {};
     bool rejected = false;
     for (const FileKind kind : kAllFileKinds) {
         const LoadResult result = LoadFile(kind, fileNames[static_cast<std::size_t>(kind) - 1]);

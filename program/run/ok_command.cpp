@@ -50,6 +50,7 @@ std::optional<RunResult> OkCommand(const RunSettings& settings) {
     if (!lock) return RunResult::Stopped;
 
     window.ScreenRun();
+    gbLoadPauses = settings.pauses;
     const RunResult result = RunDataLoad(groupFile, userFile, relationshipFile, settings.action,
                                          settings.passwordOption, settings.mustChange);
     const std::string outcome = OutcomeMessage(result);

@@ -18,6 +18,7 @@ struct RunSettings {
     int32_t action = kActionAddIgnoreExisting;
     int32_t passwordOption = kPasswordNone;
     bool mustChange = true;
+    bool pauses = true;  // the load's pause of a second every 100 lines
 };
 
 // The outcome message of a run, as logged.

@@ -16,6 +16,8 @@ std::string gsServer;
 bool gbCancel = false;
 bool gbViewLog = false;
 bool gLogStarted = false;
+bool gbLoadPauses = true;
+std::array<LoadTally, 3> gLoadTallies;
 std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
 
 int32_t& LinesOfKind(FileKind kind) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "program/datafiles/content_seal.h"
+#include "program/run/load_tally.h"
 
 namespace orvenda {
 
@@ -52,6 +53,11 @@ extern bool gbViewLog;
 // Whether the latest run created its log: false from the start of OpenLog until the log's
 // header is written, and so after a run that could not write a log at all.
 extern bool gLogStarted;
+// The load pauses for a second every 100 lines, to spare the target (cleared by batch
+// --no-pause).
+extern bool gbLoadPauses;
+// What the last load made of each file's lines, by kind in the order of the kinds.
+extern std::array<LoadTally, 3> gLoadTallies;
 
 // A data file as pre-processing read it, for the load of the same run (checked_content.h).
 struct CheckedFile {

@@ -20,7 +20,8 @@ std::string Describe(const BatchOptions& o) {
          << (o.target.applyToPdc ? " PDC" : "") << "; files '" << o.settings.groupFile << "' '"
          << o.settings.userFile << "' '" << o.settings.relationshipFile << "'; action "
          << o.settings.action << " passwords " << o.settings.passwordOption
-         << (o.settings.mustChange ? " must change" : "") << (o.confirmLoad ? "; yes" : "");
+         << (o.settings.mustChange ? " must change" : "") << (o.settings.pauses ? "; pauses" : "")
+         << (o.confirmLoad ? "; yes" : "");
     return text.str();
 }
 
@@ -77,6 +78,7 @@ const OptionsRow kOptionsRows[] = {
          o.settings.passwordOption = kPasswordRandom;
          o.settings.mustChange = false;
      }},
+    {"NoPause", {"--no-pause"}, [](BatchOptions& o) { o.settings.pauses = false; }},
     {"Yes", {"--yes"}, [](BatchOptions& o) { o.confirmLoad = true; }},
     {"Check", {"--check"}, [](BatchOptions& o) { o.command = Command::Check; }},
     {"Test", {"--test"}, [](BatchOptions& o) { o.command = Command::Test; }},
@@ -183,7 +185,7 @@ TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
         if (it->str() == "--help" || it->str() == "--version") continue;
         EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
     }
-    EXPECT_EQ(options, 14);
+    EXPECT_EQ(options, 15);
 }
 
 }  // namespace

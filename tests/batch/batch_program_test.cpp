@@ -47,15 +47,23 @@ TEST_F(BatchRunTest, TheDefaultsAreTheWindowsAndTheLogIsBesideTheProgram) {
                   TimedLine("Ready to process requests on the SAM database '" + server + "'") +
                   TimedLine("Successfully added and removed a test user.") +
                   TimedLine("Loading " + users) + TimedLine("Data load completed successfully."));
-    EXPECT_EQ(run.err,
-              "Pre-processing...\n"
-              "SAM Orvenda: Orvenda is about to attempt at least 1 change(s) to the "
-              "target SAM database on " +
-                  server +
-                  ".\n\nDo you want to continue?\n"
-                  "OK or Cancel [OK]: OK (--yes)\n"
-                  "Loading...\n")
-        << "no progress bar without a terminal";
+    const std::string shown =
+        "Pre-processing...\n"
+        "SAM Orvenda: Orvenda is about to attempt at least 1 change(s) to "
+        "the target SAM database on " +
+        server +
+        ".\n\nDo you want to continue?\n"
+        "OK or Cancel [OK]: OK (--yes)\n"
+        "Loading...\n";
+    ASSERT_TRUE(run.err.starts_with(shown)) << "no progress bar without a terminal: " << run.err;
+    EXPECT_TRUE(std::regex_match(
+        run.err.substr(shown.size()),
+        std::regex("File           Lines  Created  Updated  Unchanged  Deleted  Failed\n"
+                   "Users              1        1        0          0        0       0\n"
+                   "Total              1        1        0          0        0       0\n"
+                   "Run time [0-9]+\\.[0-9] s, load [0-9]+\\.[0-9] s: [0-9]+\\.[0-9] accounts "
+                   "per second \\(created, updated or deleted\\)\n")))
+        << "the summary ends the load: " << run.err;
     const auto jsmith = FindUser("jsmith");
     ASSERT_TRUE(jsmith);
     EXPECT_EQ(jsmith->fullName, "John Smith");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "tests/batch/child_process.h"
 #include "tests/support/row_name.h"
@@ -40,6 +41,34 @@ TEST_P(ProgressLineTest, Shows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgressBar, ProgressLineTest, ::testing::ValuesIn(kLineRows),
+                         testing::RowName());
+
+struct PaceRow {
+    const char* name;
+    int32_t value;
+    int32_t maximum;
+    double seconds;
+    const char* pace;
+};
+
+constexpr PaceRow kPaceRows[] = {
+    {"NothingBeforeTheFirstSecond", 40, 400, 0.9, ""},
+    {"NothingBeforeTheFirstLine", 0, 400, 3, ""},
+    {"RateAndTimeLeft", 100, 400, 2, ", 50 lines/s, 0:06 left"},
+    {"APartSecondLeftIsAWholeOne", 399, 400, 3, ", 133 lines/s, 0:01 left"},
+    {"SlowRatesShowATenth", 3, 400, 2, ", 1.5 lines/s, 4:25 left"},
+    {"HoursLeft", 10, 100'000, 2, ", 5.0 lines/s, 5:33:18 left"},
+    {"NoTimeLeftOnceDone", 400, 400, 4, ", 100 lines/s"},
+};
+
+class PaceTextTest : public ::testing::TestWithParam<PaceRow> {};
+
+TEST_P(PaceTextTest, Shows) {
+    const PaceRow& row = GetParam();
+    EXPECT_EQ(PaceText(row.value, row.maximum, row.seconds), row.pace);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgressBar, PaceTextTest, ::testing::ValuesIn(kPaceRows),
                          testing::RowName());
 
 class ProgressBarTest : public ::testing::Test {
@@ -89,6 +118,28 @@ TEST_F(ProgressBarTest, OtherOutputGetsALineOfItsOwnAndTheBarComesBackBelow) {
     }
     const std::string half = ProgressLine("Users", 5, 10);
     EXPECT_EQ(Shown(), "\r" + ProgressLine("Users", 0, 10) + "\r" + half + "\n\r" + half);
+}
+
+// A load of 1,000 lines at 100 a second: the pace joins the bar after the first second and
+// changes once a second, the full bar at the end is drawn without it over the longer line, and
+// the bar is drawn no more often than the percentage and the seconds change.
+TEST_F(ProgressBarTest, ThePaceJoinsTheBarOnceASecondAndTheFullBarReplacesIt) {
+    auto now = std::chrono::steady_clock::time_point{};
+    {
+        ProgressBar bar(terminal.get(), [&now] { return now; });
+        bar.Start("Users", 1000);
+        for (int32_t line = 1; line <= 1000; ++line) {
+            now += std::chrono::milliseconds(10);
+            bar.Update(line);
+        }
+        bar.Finish();
+    }
+    const std::string shown = Shown();
+    EXPECT_NE(shown.find("\r" + ProgressLine("Users", 100, 1000) + ", 100 lines/s, 0:09 left"),
+              std::string::npos)
+        << shown;
+    EXPECT_TRUE(shown.ends_with("\r\x1b[K" + ProgressLine("Users", 1000, 1000) + "\n"));
+    EXPECT_LE(std::count(shown.begin(), shown.end(), '\r'), 121 + 10);
 }
 
 }  // namespace

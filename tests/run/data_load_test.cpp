@@ -273,6 +273,57 @@ TEST_F(DataLoadTest, PacesEveryHundredLinesAndRepaintsEveryTwenty) {
     EXPECT_TRUE(GlobalGroupExists("Group250"));
 }
 
+// "lines 3: 1 created, 1 updated, 0 unchanged, 0 deleted, 1 failed", so that a wrong count
+// shows in the failure.
+std::string Describe(const LoadTally& tally) {
+    return "lines " + std::to_string(tally.lines) + ": " +
+           std::to_string(tally.Of(LineOutcome::Created)) + " created, " +
+           std::to_string(tally.Of(LineOutcome::Updated)) + " updated, " +
+           std::to_string(tally.Of(LineOutcome::Unchanged)) + " unchanged, " +
+           std::to_string(tally.Of(LineOutcome::Deleted)) + " deleted, " +
+           std::to_string(tally.Of(LineOutcome::Failed)) + " failed";
+}
+
+std::vector<std::string> Tallies() {
+    std::vector<std::string> described;
+    for (const LoadTally& tally : gLoadTallies) described.push_back(Describe(tally));
+    return described;
+}
+
+TEST_F(DataLoadTest, EachFileCountsWhatBecameOfItsLines) {
+    ASSERT_EQ(Run(data.WriteFile("g0.txt", "Sales, old comment\r\n"),
+                  data.WriteFile("u0.txt", "jsmith,,,,,,\r\n"), "", kActionAddIgnoreExisting),
+              RunResult::Completed);
+
+    // A new and an existing account of each kind, an invalid line, a membership made and one
+    // that fails in part (the second group does not exist), with comments and directives.
+    window.AnswerNext(MessageAnswer::Ok);
+    EXPECT_EQ(
+        RunDataLoad(
+            data.WriteFile("g1.txt", "## groups\r\nSales, new\r\nPrinters,\r\n"),
+            data.WriteFile("u1.txt", "jsmith,John,,,,,\r\nmbrown,,,,,,\r\nshort,,,\r\n"),
+            data.WriteFile("r1.txt", "mbrown, Sales\r\n#GLOBAL\r\njsmith, Sales, Nowhere\r\n"),
+            kActionAddUpdateExisting, kPasswordNone, true),
+        RunResult::Rejected);
+    EXPECT_THAT(Tallies(),
+                ElementsAre("lines 2: 1 created, 1 updated, 0 unchanged, 0 deleted, 0 failed",
+                            "lines 3: 1 created, 1 updated, 0 unchanged, 0 deleted, 1 failed",
+                            "lines 2: 1 created, 0 updated, 0 unchanged, 0 deleted, 1 failed"));
+
+    // Existing accounts left alone, and a file that the next run does not name counts nothing.
+    EXPECT_EQ(Run("", data.WriteFile("u2.txt", "jsmith,,,,,,\r\n"), "", kActionAddIgnoreExisting),
+              RunResult::Completed);
+    EXPECT_THAT(Tallies(),
+                ElementsAre("lines 0: 0 created, 0 updated, 0 unchanged, 0 deleted, 0 failed",
+                            "lines 1: 0 created, 0 updated, 1 unchanged, 0 deleted, 0 failed",
+                            "lines 0: 0 created, 0 updated, 0 unchanged, 0 deleted, 0 failed"));
+
+    EXPECT_EQ(Run("", "", data.WriteFile("r3.txt", "mbrown, Sales\r\n"), kActionDelete),
+              RunResult::Completed);
+    EXPECT_EQ(Describe(gLoadTallies[2]),
+              "lines 1: 0 created, 0 updated, 0 unchanged, 1 deleted, 0 failed");
+}
+
 TEST_F(DataLoadTest, ProgressRunsOverEachFileWithItsKind) {
     const auto groups = data.WriteFile("groups.txt", "## only a comment\r\n\r\n");
     const auto users = data.WriteFile("users.txt", kUsers);

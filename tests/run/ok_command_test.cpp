@@ -87,6 +87,24 @@ TEST_F(OkCommandTest, ARunThatCouldNotWriteItsLogSaysWhereItWasToBeAndPointsToNo
     EXPECT_TRUE(std::filesystem::is_empty(log));
 }
 
+// The pause of a second every 100 lines is the default; the operator may drop it.
+TEST_F(OkCommandTest, TheLoadPausesEveryHundredLinesUnlessTheSettingsDropThePauses) {
+    std::string groups;
+    for (int i = 1; i <= 250; ++i) groups += "Group" + std::to_string(i) + ",\r\n";
+    const std::string file = data.WriteFile("groups.txt", groups);
+    for (const bool paused : {true, false}) {
+        SCOPED_TRACE(paused ? "with pauses" : "without pauses");
+        pauses.clear();
+        window.AnswerNext(MessageAnswer::Ok);
+        RunSettings settings{file, "", "", kActionAddIgnoreExisting, kPasswordNone, true};
+        settings.pauses = paused;
+        EXPECT_EQ(OkCommand(settings), RunResult::Completed);
+        const std::vector<uint32_t> expected =
+            paused ? std::vector<uint32_t>{1000, 1000, 1000} : std::vector<uint32_t>{};
+        EXPECT_EQ(pauses, expected);
+    }
+}
+
 TEST_F(OkCommandTest, OutcomeMessages) {
     glAbandonLine = 17;
     gsLastError = "Unable to establish the PDC name.";

@@ -16,6 +16,7 @@ RunTest::~RunTest() {
     platform::system::SetSleeperForTesting({});
     halvern::SetHalvernLibraryForTesting({});
     gbCancel = false;
+    gbLoadPauses = true;
 }
 
 RunResult RunTest::Run(const std::string& groups, const std::string& users,

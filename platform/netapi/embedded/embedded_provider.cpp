@@ -30,8 +30,11 @@ class EmbeddedProvider final : public Provider {
   public:
     NET_API_STATUS NetUserAdd(const char* servername, uint32_t level, const uint8_t* buf,
                               uint32_t* parm_err) override {
-        return OnDatabase(servername, Kind::Write, nullptr,
-                          [&](Sam& sam) { return AddUser(sam, level, buf, parm_err); });
+        return WithSentPassword(level, buf, [&](const SentPassword& password) {
+            return OnDatabase(servername, Kind::Write, nullptr, [&](Sam& sam) {
+                return AddUser(sam, level, buf, password, parm_err);
+            });
+        });
     }
 
     NET_API_STATUS NetUserDel(const char* servername, const char* username) override {
@@ -47,8 +50,10 @@ class EmbeddedProvider final : public Provider {
 
     NET_API_STATUS NetUserSetInfo(const char* servername, const char* username, uint32_t level,
                                   const uint8_t* buf, uint32_t* parm_err) override {
-        return OnDatabase(servername, Kind::Write, nullptr, [&](Sam& sam) {
-            return SetUserInfo(sam, username, level, buf, parm_err);
+        return WithSentPassword(level, buf, [&](const SentPassword& password) {
+            return OnDatabase(servername, Kind::Write, nullptr, [&](Sam& sam) {
+                return SetUserInfo(sam, username, level, buf, password, parm_err);
+            });
         });
     }
 
@@ -250,6 +255,19 @@ class EmbeddedProvider final : public Provider {
     }
 
   private:
+    // A user call with the password of its buffer hashed first, outside the provider's lock
+    // and the database's write lock, so that neither is held through the hashing. A failure
+    // to hash is the call's status.
+    template <typename Body>
+    static NET_API_STATUS WithSentPassword(uint32_t level, const uint8_t* buf,
+                                           const Body& body) noexcept {
+        try {
+            return body(HashSentPassword(level, buf));
+        } catch (...) {
+            return StatusOfCurrentException("");
+        }
+    }
+
     // A call on the account database, in one transaction committed only when the call
     // succeeds. A write that would leave no enabled administrator, where there was one, is
     // refused with ERROR_LAST_ADMIN: deleting or disabling the last one, or taking it (or its

@@ -19,28 +19,35 @@ struct WipingDelete {
     }
 };
 
-}  // namespace
-
-std::string HashPassword(const char* password) {
+std::string YescryptHash(const char* password) {
     char setting[CRYPT_GENSALT_OUTPUT_SIZE];
     if (crypt_gensalt_rn("$y$", kPasswordHashCost, nullptr, 0, setting, sizeof setting) ==
         nullptr) {
         throw std::runtime_error("no salt for the password hash: the system gave no random bytes");
     }
     const std::unique_ptr<crypt_data, WipingDelete> work(new crypt_data{});
-    const char* hash = crypt_r(password == nullptr ? "" : password, setting, work.get());
+    const char* hash = crypt_r(password, setting, work.get());
     if (hash == nullptr || hash[0] != '$') {
         throw std::runtime_error("yescrypt failed to hash a password");
     }
     return hash;
 }
 
-NET_API_STATUS CheckPasswordPolicy(Database& db, const char* password) {
+}  // namespace
+
+SentPassword SentPassword::Hash(const char* password) {
+    SentPassword sent;
+    if (password == nullptr) return sent;
+    sent.sent_ = true;
+    sent.characters_ = CharacterCount(password);
+    if (password[0] != '\0') sent.hash_ = YescryptHash(password);
+    return sent;
+}
+
+NET_API_STATUS CheckPasswordPolicy(Database& db, std::size_t characters) {
     Statement policy = db.Prepare("SELECT min_passwd_len FROM domain");
     policy.StepToRow("the domain record");
-    const size_t minimum = policy.Uint32(0);
-    const size_t length = password == nullptr ? 0 : CharacterCount(password);
-    return length < minimum ? NERR_PasswordTooShort : NERR_Success;
+    return characters < policy.Uint32(0) ? NERR_PasswordTooShort : NERR_Success;
 }
 
 }  // namespace netapi::embedded

@@ -3,6 +3,8 @@
 // Passwords are kept only as salted one-way hashes, the way /etc/shadow keeps them, and must
 // be as long as the domain's policy asks.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/netapi/embedded/sqlite_database.h"
@@ -10,14 +12,36 @@
 
 namespace netapi::embedded {
 
-// yescrypt with a salt from the operating system. Cost 4 takes about 7 ms on these machines
-// (cost 5, the /etc/shadow default, about 15 ms: 2.5 minutes of hashing per 10,000 users).
+// yescrypt with a salt from the operating system, at cost 4 (8 MiB; /etc/shadow's default,
+// cost 5, takes twice the memory and time). A hash takes about 45 ms of CPU on the 2-core
+// development machine, half of it faulting in the memory that libxcrypt maps for each hash.
 inline constexpr unsigned long kPasswordHashCost = 4;
 
-std::string HashPassword(const char* password);
+// A password sent with a call, hashed before the call takes the database: hashing is the slow
+// part of a user call, and no other caller should wait for it.
+class SentPassword {
+  public:
+    // Hashes `password`; null means that no password was sent. The empty password gets no
+    // hash: a hash would hide nothing that its salt does not already tell (anyone can try
+    // the empty password), and it would cost as much as any other.
+    static SentPassword Hash(const char* password);
+    static SentPassword None() { return SentPassword(); }
 
-// NERR_PasswordTooShort when the password (null: empty) has fewer characters than the
-// policy's minimum, else NERR_Success.
-NET_API_STATUS CheckPasswordPolicy(Database& db, const char* password);
+    bool sent() const { return sent_; }
+    std::size_t characters() const { return characters_; }
+    // The yescrypt hash to keep; none for the empty password.
+    const std::optional<std::string>& hash() const { return hash_; }
+
+  private:
+    SentPassword() = default;
+
+    bool sent_ = false;
+    std::size_t characters_ = 0;
+    std::optional<std::string> hash_;
+};
+
+// NERR_PasswordTooShort when the password has fewer characters than the policy's minimum,
+// else NERR_Success.
+NET_API_STATUS CheckPasswordPolicy(Database& db, std::size_t characters);
 
 }  // namespace netapi::embedded

@@ -40,7 +40,7 @@ CREATE TABLE accounts (
 );
 CREATE TABLE users (
     rid INTEGER PRIMARY KEY REFERENCES accounts (rid) ON DELETE CASCADE,
-    password_hash TEXT,                   -- yescrypt; null: no password was ever set
+    password_hash TEXT,                   -- yescrypt; null: the empty password
     password_last_set INTEGER NOT NULL DEFAULT 0,
     password_must_change INTEGER NOT NULL DEFAULT 0,
     flags INTEGER NOT NULL,

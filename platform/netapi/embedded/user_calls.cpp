@@ -16,7 +16,13 @@ std::optional<Account> FindUser(Database& db, const char* username) {
     return FindAccount(db, username, AccountKind::User);
 }
 
-NET_API_STATUS AddUser(Sam& sam, uint32_t level, const uint8_t* buf, uint32_t* parm_err) {
+SentPassword HashSentPassword(uint32_t level, const uint8_t* buf) {
+    if (level != 3 || buf == nullptr) return SentPassword::None();
+    return SentPassword::Hash(reinterpret_cast<const USER_INFO_3*>(buf)->usri3_password);
+}
+
+NET_API_STATUS AddUser(Sam& sam, uint32_t level, const uint8_t* buf, const SentPassword& password,
+                       uint32_t* parm_err) {
     if (level != 3) return ERROR_INVALID_LEVEL;
     if (buf == nullptr) return ERROR_INVALID_PARAMETER;
     const auto& info = *reinterpret_cast<const USER_INFO_3*>(buf);
@@ -25,7 +31,7 @@ NET_API_STATUS AddUser(Sam& sam, uint32_t level, const uint8_t* buf, uint32_t* p
     if (name != NERR_Success) return name;
     const uint32_t rid = CreateAccount(sam.db, AccountKind::User, info.usri3_name, "");
     CreateUserRow(sam.db, rid);
-    return WriteUserInfo3(sam.db, rid, info, UserWrite::Add, parm_err);
+    return WriteUserInfo3(sam.db, rid, info, password, UserWrite::Add, parm_err);
 }
 
 NET_API_STATUS DeleteUser(Sam& sam, const char* username) {
@@ -54,13 +60,13 @@ NET_API_STATUS GetUserInfo(Sam& sam, const char* username, uint32_t level, uint8
 }
 
 NET_API_STATUS SetUserInfo(Sam& sam, const char* username, uint32_t level, const uint8_t* buf,
-                           uint32_t* parm_err) {
+                           const SentPassword& password, uint32_t* parm_err) {
     if (level != 3) return ERROR_INVALID_LEVEL;
     if (buf == nullptr || username == nullptr) return ERROR_INVALID_PARAMETER;
     const std::optional<Account> user = FindUser(sam.db, username);
     if (!user) return NERR_UserNotFound;
     const auto& info = *reinterpret_cast<const USER_INFO_3*>(buf);
-    return WriteUserInfo3(sam.db, user->rid, info, UserWrite::Set, parm_err);
+    return WriteUserInfo3(sam.db, user->rid, info, password, UserWrite::Set, parm_err);
 }
 
 NET_API_STATUS EnumerateUsers(Sam& sam, uint32_t level, uint32_t filter,

@@ -53,12 +53,14 @@ NET_API_STATUS WritePrimaryGroup(Database& db, uint32_t rid, uint32_t group, Use
     return NERR_Success;
 }
 
-NET_API_STATUS WritePassword(Database& db, uint32_t rid, const char* password, UserWrite kind) {
-    if (password == nullptr && kind == UserWrite::Set) return NERR_Success;
-    const NET_API_STATUS policy = CheckPasswordPolicy(db, password);
+NET_API_STATUS WritePassword(Database& db, uint32_t rid, const SentPassword& password,
+                             UserWrite kind) {
+    if (!password.sent() && kind == UserWrite::Set) return NERR_Success;
+    const NET_API_STATUS policy = CheckPasswordPolicy(db, password.characters());
     if (policy != NERR_Success) return policy;
+    const std::optional<std::string>& hash = password.hash();
     db.Prepare("UPDATE users SET password_hash = ?, password_last_set = ? WHERE rid = ?")
-        .Bind(HashPassword(password), Now(), rid)
+        .Bind(hash ? hash->c_str() : nullptr, Now(), rid)
         .Run();
     return NERR_Success;
 }
@@ -146,8 +148,8 @@ void CreateUserRow(Database& db, uint32_t rid) {
     AddGroupMember(db, DOMAIN_GROUP_RID_USERS, rid);
 }
 
-NET_API_STATUS WriteUserInfo3(Database& db, uint32_t rid, const USER_INFO_3& info, UserWrite kind,
-                              uint32_t* parm_err) {
+NET_API_STATUS WriteUserInfo3(Database& db, uint32_t rid, const USER_INFO_3& info,
+                              const SentPassword& password, UserWrite kind, uint32_t* parm_err) {
     const uint32_t accountType = info.usri3_flags & kAccountTypeBits;
     if (accountType != 0 && accountType != UF_NORMAL_ACCOUNT) {
         return InvalidParameter(kFlagsParameter, parm_err);  // only normal user accounts live here
@@ -180,7 +182,7 @@ NET_API_STATUS WriteUserInfo3(Database& db, uint32_t rid, const USER_INFO_3& inf
               info.usri3_country_code, info.usri3_code_page, info.usri3_profile,
               info.usri3_home_dir_drive, info.usri3_password_expired != 0 ? 1 : 0, rid)
         .Run();
-    return WritePassword(db, rid, info.usri3_password, kind);
+    return WritePassword(db, rid, password, kind);
 }
 
 }  // namespace netapi::embedded

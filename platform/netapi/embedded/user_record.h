@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/netapi/embedded/accounts.h"
+#include "platform/netapi/embedded/passwords.h"
 #include "platform/netapi/netapi.h"
 #include "platform/netapi/result_buffer.h"
 
@@ -34,13 +35,14 @@ void CreateUserRow(Database& db, uint32_t rid);
 
 enum class UserWrite { Add, Set };
 
-// Writes the caller's level-3 values to user `rid`. A null text member leaves the stored text
-// (empty for a new user); a null password keeps the password (an empty one for a new user);
+// Writes the caller's level-3 values to user `rid`, with `password`, the hashed password of
+// `info`. A null text member leaves the stored text (empty for a new user); a password not
+// sent keeps the password (an empty one for a new user);
 // null logon hours keep the stored hours; primary group 0 keeps the stored group. The name
 // member is not used: a level-3 set does not rename. Statuses: ERROR_INVALID_PARAMETER with
 // `parm_err` for a value out of range, NERR_PasswordTooShort, and for a new primary group
 // NERR_GroupNotFound or NERR_UserNotInGroup.
-NET_API_STATUS WriteUserInfo3(Database& db, uint32_t rid, const USER_INFO_3& info, UserWrite kind,
-                              uint32_t* parm_err);
+NET_API_STATUS WriteUserInfo3(Database& db, uint32_t rid, const USER_INFO_3& info,
+                              const SentPassword& password, UserWrite kind, uint32_t* parm_err);
 
 }  // namespace netapi::embedded

@@ -18,6 +18,7 @@
 
 #include "platform/netapi/embedded/database_file.h"
 #include "platform/netapi/embedded/embedded_provider.h"
+#include "platform/netapi/embedded/sqlite_database.h"
 #include "tests/platform/netapi/provider_fixture.h"
 #include "tests/support/log_file.h"
 #include "tests/support/row_name.h"
@@ -116,6 +117,17 @@ class EmbeddedDatabaseTest : public ::testing::Test {
         return hashes;
     }
 
+    // The users whose password the database keeps as a hash, read from its own table.
+    std::set<std::string> UsersWithAHash() const {
+        embedded::Database database = embedded::Database::Open(path_);
+        embedded::Statement users = database.Prepare(
+            "SELECT a.name FROM users u JOIN accounts a ON a.rid = u.rid "
+            "WHERE u.password_hash IS NOT NULL");
+        std::set<std::string> names;
+        while (users.Step()) names.insert(users.Text(0));
+        return names;
+    }
+
     std::vector<std::string> UserNames() {
         uint8_t* raw = nullptr;
         uint32_t read = 0;
@@ -193,6 +205,21 @@ TEST_F(EmbeddedDatabaseTest, NullPasswordOnSetKeepsTheHash) {
     CloseDatabase();
     EXPECT_THAT(DatabaseBytes(), Not(HasSubstr("Another#2")));
     EXPECT_NE(HashesInFile(), before) << "a new hash for the new password";
+}
+
+// The empty password gets no hash (hashing it would cost as much as any other and hide
+// nothing), and setting it removes the hash of the password before.
+TEST_F(EmbeddedDatabaseTest, AnEmptyPasswordIsKeptWithoutAHashAndReplacesAnEarlierOne) {
+    ASSERT_EQ(AddUserTo(provider(), "empty", ""), NERR_Success);
+    ASSERT_EQ(AddUserTo(provider(), "unsent", nullptr), NERR_Success);
+    ASSERT_EQ(AddUserTo(provider(), "alice", "Secret#1"), NERR_Success);
+    EXPECT_EQ(UsersWithAHash(), std::set<std::string>{"alice"});
+
+    const USER_INFO_3 change = NewUserInfo("alice", "");
+    ASSERT_EQ(provider().NetUserSetInfo(nullptr, "alice", 3,
+                                        reinterpret_cast<const uint8_t*>(&change), nullptr),
+              NERR_Success);
+    EXPECT_THAT(UsersWithAHash(), ::testing::IsEmpty());
 }
 
 TEST_F(EmbeddedDatabaseTest, FileThatIsNotADatabaseIsReportedAndLeftAlone) {

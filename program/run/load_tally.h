@@ -1,0 +1,36 @@
+#pragma once
+
+// What the load made of the data lines of each file: the counts behind the batch summary.
+
+#include <array>
+#include <cstdint>
+
+#include "program/accounts/operation_result.h"
+
+namespace orvenda {
+
+// One outcome per data line. A line that changed several things (a user joining three groups)
+// counts once, under the first of created, updated and deleted that it did.
+enum class LineOutcome { Created, Updated, Unchanged, Deleted, Failed };
+
+inline constexpr LineOutcome kAllLineOutcomes[] = {LineOutcome::Created, LineOutcome::Updated,
+                                                   LineOutcome::Unchanged, LineOutcome::Deleted,
+                                                   LineOutcome::Failed};
+
+// Created when a call created an account or a membership, else updated when one updated an
+// account, else deleted when one deleted an account or a membership; a line that failed in
+// any part is failed, and one that changed nothing (an account or membership already there)
+// unchanged.
+LineOutcome OutcomeOf(const OperationResult& result);
+
+struct LoadTally {
+    int32_t lines = 0;  // data lines read, valid or not
+    std::array<int32_t, std::size(kAllLineOutcomes)> outcomes{};
+
+    void Count(LineOutcome outcome);
+    int32_t Of(LineOutcome outcome) const;
+    // Lines that changed the target: created, updated or deleted.
+    int32_t Changes() const;
+};
+
+}  // namespace orvenda
