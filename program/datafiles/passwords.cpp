@@ -96,7 +96,7 @@ FileDescriptor ReplacePasswordFile(const std::string& path) {
 }  // namespace
 
 PasswordFile::PasswordFile()
-    : path_(platform::system::ProgramFolder() + "/" + kPasswordFileName),
+    : path_(platform::system::StateFolder() + "/" + kPasswordFileName),
       fd_(ReplacePasswordFile(path_)) {
     WriteAll(fd_, TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------"), path_,
              kWhat);

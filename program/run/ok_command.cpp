@@ -24,7 +24,8 @@ std::string OutcomeMessage(RunResult result) {
 }
 
 std::string CompletionText(RunResult result, const std::string& outcome) {
-    if (result != RunResult::Completed) return outcome + "\r\n\r\nSee Orvenda.Log for details.";
+    if (result != RunResult::Completed)
+        return outcome + "\r\n\r\nSee " + gsLogFile + " for details.";
     if (gsPasswordFile.empty()) return outcome;
     return outcome + " Generated passwords have been recorded in '" + gsPasswordFile + "'";
 }

@@ -26,10 +26,14 @@ Command EditorCommand(const char* variable) {
     return words;
 }
 
-std::string CommandText(const Command& command) {
+// The command as the operator would type it, in double quotes.
+std::string QuotedCommandText(const Command& command) {
     std::string text;
-    for (const std::string& word : command) text += (text.empty() ? "" : " ") + word;
-    return text;
+    for (const std::string& word : command) {
+        if (!text.empty()) text += ' ';
+        text += word;
+    }
+    return '"' + text + '"';
 }
 
 // Starts the first command that starts; otherwise the reason each one gave, a line each.
@@ -38,7 +42,7 @@ std::optional<std::string> StartFirstOf(const std::vector<Command>& commands) {
     for (const Command& command : commands) {
         const auto failure = platform::system::StartProgram(command);
         if (!failure) return std::nullopt;
-        failures += "\"" + CommandText(command) + "\" could not be started: " + *failure + ".\r\n";
+        failures += QuotedCommandText(command) + " could not be started: " + *failure + ".\r\n";
     }
     return failures;
 }
