@@ -80,7 +80,7 @@ TEST_F(StateFolderTest, TheStateFolderIsMadePrivateWhateverTheUmask) {
     const std::string made = PrepareStateFolder();
     ::umask(oldMask);
     EXPECT_EQ(made, home.path() + "/.local/state/orvenda");
-    for (const std::string folder :
+    for (const std::string& folder :
          {made, home.path() + "/.local/state", home.path() + "/.local"}) {
         EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all)
             << folder;
