@@ -109,8 +109,9 @@ TEST_F(WindowRunTest, ViewLogOpensTheLogOnceTheDialogHasClosed) {
     AnswerCompletion("cmdViewLog");
     PressOK();
 
-    EXPECT_EQ(completionText, "Errors encountered during pre-processing.\n\nSee " +
-                                  programFolder.PathOf("Orvenda.Log") + " for details.");
+    EXPECT_EQ(completionText.toStdString(), "Errors encountered during pre-processing.\n\nSee " +
+                                                programFolder.PathOf("Orvenda.Log") +
+                                                " for details.");
     EXPECT_THAT(started.commands(), ElementsAre(std::vector<std::string>{"xdg-open", gsLogFile}));
     EXPECT_FALSE(dialogOpenAtStart);
     EXPECT_TRUE(window.cmdOK->isVisible());
@@ -144,8 +145,9 @@ TEST_F(WindowRunTest, CancelAsksFirstAndNoLetsTheLoadGoOn) {
         EXPECT_EQ(modals.seen()[question].icon, QMessageBox::Warning);
         EXPECT_EQ(modals.seen()[question].buttons, QMessageBox::Yes | QMessageBox::No);
     }
-    EXPECT_EQ(completionText, "Data load abandoned after line 201\n\nSee " +
-                                  programFolder.PathOf("Orvenda.Log") + " for details.");
+    EXPECT_EQ(completionText.toStdString(), "Data load abandoned after line 201\n\nSee " +
+                                                programFolder.PathOf("Orvenda.Log") +
+                                                " for details.");
     EXPECT_EQ(barAtCompletion, 201) << "the bar stays at the line reached";
     EXPECT_THAT(pauses, ElementsAre(1000, 1000, 1000));
     EXPECT_TRUE(orvenda::testing::GlobalGroupExists("Group201"));
