@@ -88,7 +88,9 @@ TEST_F(ProgressBarTest, OtherOutputGetsALineOfItsOwnAndTheBarComesBackBelow) {
         bar.Update(5);
     }
     const std::string half = ProgressLine("Users", 5, 10);
-    EXPECT_EQ(Shown(), "\r" + ProgressLine("Users", 0, 10) + "\r" + half + "\n\r" + half);
+    // From a std::string: "\r" + ProgressLine(...) raises a false -Wrestrict in GCC 12 at -O3.
+    const std::string start = ProgressLine("Users", 0, 10);
+    EXPECT_EQ(Shown(), std::string("\r") + start + "\r" + half + "\n\r" + half);
 }
 
 }  // namespace
