@@ -46,8 +46,14 @@ std::string Setting(const char* name) {
 }
 
 // Names no earlier run on the same DC used: a tag of this process, a letter per way, a number.
+// Appended piece by piece: GCC 12 at -O3 takes "b" + std::to_string(...) for an overlapping
+// copy (a false -Wrestrict).
 std::string UserName(char way, long i) {
-    return "b" + std::to_string(getpid()) + way + std::to_string(i);
+    std::string name = "b";
+    name += std::to_string(getpid());
+    name += way;
+    name += std::to_string(i);
+    return name;
 }
 
 // Each new user as a run makes it with the "user name" password policy and must-change.

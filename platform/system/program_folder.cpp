@@ -1,11 +1,20 @@
 #include "platform/system/program_folder.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+
+#include "platform/system/user_folders.h"
 
 namespace platform::system {
 namespace {
 
 std::optional<std::string>& FolderOverride() {
+    static std::optional<std::string> folder;
+    return folder;
+}
+
+std::optional<std::string>& StateFolderChoice() {
     static std::optional<std::string> folder;
     return folder;
 }
@@ -22,5 +31,24 @@ std::string ProgramFolder() {
 void SetProgramFolderForTesting(std::optional<std::string> folder) {
     FolderOverride() = std::move(folder);
 }
+
+std::string StateFolder() {
+    if (const auto& folder = StateFolderChoice()) return *folder;
+    std::string programFolder = ProgramFolder();
+    // Installed system-wide, the program folder is not the operator's to write.
+    if (::access(programFolder.c_str(), W_OK | X_OK) == 0) return programFolder;
+    if (const auto state = XdgBaseFolder("XDG_STATE_HOME", "/.local/state")) {
+        return *state + "/orvenda";
+    }
+    return programFolder;
+}
+
+std::string PrepareStateFolder() {
+    std::string folder = StateFolder();
+    CreatePrivateFolders(folder);
+    return folder;
+}
+
+void SetStateFolder(std::optional<std::string> folder) { StateFolderChoice() = std::move(folder); }
 
 }  // namespace platform::system

@@ -14,6 +14,7 @@
 
 #include "platform/system/computer_name.h"
 #include "platform/system/interrupt.h"
+#include "platform/system/program_folder.h"
 #include "program/batch/batch_help.h"
 #include "program/batch/batch_options.h"
 #include "program/batch/load_summary.h"
@@ -91,8 +92,9 @@ int CheckCommand(const RunSettings& settings) {
 }
 
 int RunCommand(const BatchOptions& options) {
+    if (!options.logFolder.empty()) platform::system::SetStateFolder(options.logFolder);
     if (options.command == Command::Help) {
-        WriteText(STDOUT_FILENO, HelpText());
+        WriteText(STDOUT_FILENO, HelpText(platform::system::StateFolder()));
         return kExitSuccess;
     }
     if (options.command == Command::Version) {

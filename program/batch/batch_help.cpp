@@ -6,7 +6,7 @@ namespace {
 constexpr std::string_view kSynopsis =
     "Usage: orvenda [--machine NAME | --domain NAME] [--no-pdc]\n"
     "               [--groups FILE] [--users FILE] [--relationships FILE]\n"
-    "               [--action add-ignore|add-update|delete]\n"
+    "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random] [--no-must-change]\n"
     "               [--no-pause] [--yes] [--check | --test] [--help] [--version]\n";
 
@@ -20,21 +20,28 @@ constexpr std::string_view kOptions =
     "  --action            add-ignore (default): add, leave existing accounts alone;\n"
     "                      add-update: add, update existing ones; delete\n"
     "  --passwords         new users' password: none (default), username, or random\n"
-    "                      (written to UserPass.txt beside the program)\n"
+    "                      (written to UserPass.txt beside the run log)\n"
     "  --no-must-change    new users need not change their password at first logon\n"
     "  --no-pause          no pause of a second every 100 lines of the load\n"
     "  --yes               start the load without asking (no terminal: declined)\n"
     "  --check             check the data files and count their items; no target\n"
     "  --test              add and delete a test user on the target\n"
-    "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n"
-    "The run log, Orvenda.Log, is beside the program; a load ends with a summary.\n"
+    "  --log-dir DIR       write the run log and UserPass.txt in DIR instead\n"
+    "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n";
+
+constexpr std::string_view kExitStatus =
     "Exit: 0 done, 2 items invalid or rejected, 3 cancelled, 1 failed, 64 usage.\n";
 
 }  // namespace
 
 std::string_view Synopsis() { return kSynopsis; }
 
-std::string HelpText() { return std::string(kSynopsis).append(kOptions); }
+std::string HelpText(const std::string& stateFolder) {
+    return std::string(kSynopsis)
+        .append(kOptions)
+        .append("The run log is " + stateFolder + "/Orvenda.Log.\n")
+        .append(kExitStatus);
+}
 
 std::string_view VersionText() { return "orvenda " ORVENDA_VERSION "\n"; }
 

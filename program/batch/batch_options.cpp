@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <string_view>
 
@@ -39,6 +40,16 @@ void Raise(Command& command, Command to) { command = std::max(command, to); }
 
 // The window trims the file boxes before a run reads them.
 std::string TrimmedFileName(std::string_view name) { return std::string(TrimSpaces(name)); }
+
+// Messages and the completion text name the run's files by their full paths.
+std::string AbsoluteFolder(std::string_view folder) {
+    std::error_code noCurrentFolder;
+    const std::filesystem::path path = std::filesystem::absolute(folder, noCurrentFolder);
+    if (noCurrentFolder) return std::string(folder);
+    std::string absolute = path.lexically_normal().string();
+    while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+    return absolute;
+}
 
 struct OptionSpec {
     std::string_view name;
@@ -101,6 +112,11 @@ constexpr OptionSpec kOptionSpecs[] = {
      [](BatchOptions& o, std::string_view) {
          o.confirmLoad = true;
          return true;
+     }},
+    {"--log-dir", "DIR",
+     [](BatchOptions& o, std::string_view folder) {
+         o.logFolder = AbsoluteFolder(folder);
+         return !folder.empty();
      }},
     {"--check", "",
      [](BatchOptions& o, std::string_view) {

@@ -20,6 +20,7 @@ struct BatchOptions {
     TargetSettings target;     // the machine option with this computer's name, PDC checked
     RunSettings settings;      // file names trimmed, as the window reads its boxes
     bool confirmLoad = false;  // --yes: OK to the question whether to start the load
+    std::string logFolder;     // --log-dir, as an absolute path; empty for the usual folder
 };
 
 // What is wrong with a command line, and its right form.

@@ -86,6 +86,7 @@ void DataFile::ThrowChanged() const {
 
 bool DataFile::Refill() {
     begin_ = end_ = 0;
+    nextCarriageReturn_ = nextLineFeed_ = kNotSearched;
     if (endOfInput_) return false;
     end_ = ReadBlock();
     const std::string_view block(buffer_.data(), end_);
@@ -100,8 +101,30 @@ bool DataFile::Refill() {
         endOfInput_ = true;
         return false;
     }
-    ++blockIndex_;
+    if (blockIndex_++ == 0) {
+        PassOverByteOrderMark();
+        // A file of nothing but the mark has no line.
+        if (begin_ == end_) return Refill();
+    }
     return true;
+}
+
+// Spreadsheets save "CSV UTF-8" with a byte-order mark, which would otherwise become part of
+// the first name. UTF-16 cannot be read as the system's text at all, so it is refused before
+// any of its lines could be taken for format errors.
+void DataFile::PassOverByteOrderMark() {
+    const std::string_view start(buffer_.data(), std::min<std::size_t>(end_, 3));
+    if (start.starts_with("\xEF\xBB\xBF")) {
+        begin_ = 3;
+        return;
+    }
+    const char* encoding = start.starts_with("\xFF\xFE")   ? "UTF-16 LE"
+                           : start.starts_with("\xFE\xFF") ? "UTF-16 BE"
+                                                           : nullptr;
+    if (encoding != nullptr) {
+        throw RunError("Data file '" + path_ + "' is encoded as " + encoding +
+                       ". Save it as UTF-8, then start again.");
+    }
 }
 
 bool DataFile::SkipLineFeedAfterCarriageReturn() {
@@ -130,14 +153,12 @@ bool DataFile::ReadSpanningLine(std::string_view& line) {
     lineTooLong_ = false;
     KeepOfSpanningLine(buffer_.data() + begin_, end_ - begin_);
     while (Refill()) {
-        const auto* cr = static_cast<const char*>(std::memchr(buffer_.data(), '\r', end_));
-        if (cr != nullptr) {
-            const auto length = static_cast<std::size_t>(cr - buffer_.data());
-            KeepOfSpanningLine(buffer_.data(), length);
-            ConsumeLineEnd(length);
+        const std::size_t lineEnd = FindLineEnd();
+        KeepOfSpanningLine(buffer_.data() + begin_, lineEnd - begin_);
+        if (lineEnd != end_) {
+            ConsumeLineEnd(lineEnd);
             break;
         }
-        KeepOfSpanningLine(buffer_.data(), end_);
     }
     line = spanningLine_;
     return true;

@@ -1,14 +1,17 @@
 #pragma once
 
-// A data file open for input, read one physical line at a time. A line ends at CR LF or at
-// CR alone; a lone LF is part of the line. Lines of any bytes (NUL, invalid text) are read as
-// they stand; only the current line is held in memory, and of a line longer than any valid
-// line only its first kMaxLineBytes bytes.
+// A data file open for input, read one physical line at a time. A line ends at CR LF, at CR
+// alone or at LF alone, so files from Windows, old Macs and Linux read alike. A UTF-8
+// byte-order mark at the start is passed over; a UTF-16 file is refused, naming its encoding.
+// Lines of any other bytes (NUL, invalid text) are read as they stand; only the current line
+// is held in memory, and of a line longer than any valid line only its first kMaxLineBytes
+// bytes.
 //
 // Pre-processing and the load read a file one after the other, and the file may change in
 // between. So pre-processing seals what it reads, and the load opens the file with that seal:
 // it reads exactly the bytes that were checked, or stops.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -27,7 +30,7 @@ class DataFile {
   public:
     // Opens the file to be checked; what is read is sealed (TakeSeal). A file that cannot be
     // opened, or that is not a regular file (a FIFO, a device, a folder), raises a RunError
-    // naming it.
+    // naming it; so does the first read of a UTF-16 file.
     explicit DataFile(std::string path);
     // Opens the file to be loaded. It must hold exactly the content that `checked` sealed:
     // this is verified before the first line and again as each block is read, and any
@@ -46,12 +49,10 @@ class DataFile {
         if ((begin_ == end_ || pendingLineFeed_) && !SkipLineFeedAfterCarriageReturn()) {
             return false;
         }
-        const char* start = buffer_.data() + begin_;
-        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', end_ - begin_));
-        if (cr == nullptr) return ReadSpanningLine(line);
-        const auto length = static_cast<std::size_t>(cr - start);
-        ConsumeLineEnd(begin_ + length);
-        line = std::string_view(start, length);
+        const std::size_t lineEnd = FindLineEnd();
+        if (lineEnd == end_) return ReadSpanningLine(line);
+        line = std::string_view(buffer_.data() + begin_, lineEnd - begin_);
+        ConsumeLineEnd(lineEnd);
         lineTooLong_ = false;
         return true;
     }
@@ -70,11 +71,30 @@ class DataFile {
     void VerifyWhole();
     [[noreturn]] void ThrowChanged() const;
     bool Refill();
+    void PassOverByteOrderMark();
     bool SkipLineFeedAfterCarriageReturn();
-    // Consumes the line end at buffer_[crIndex]: the CR and an LF right after it, which may
-    // only arrive with the next refill.
-    void ConsumeLineEnd(std::size_t crIndex) {
-        begin_ = crIndex + 1;
+    // The index of the first CR or LF from begin_ on, or end_ when the buffer holds none.
+    std::size_t FindLineEnd() {
+        return std::min(NextFromBegin('\r', nextCarriageReturn_),
+                        NextFromBegin('\n', nextLineFeed_));
+    }
+    // The index of the first `byte` from begin_ on, or end_. `found` keeps the last answer,
+    // which holds until begin_ passes it: each byte of a block is searched at most once for
+    // each of the two line ends, whichever of them a file uses.
+    std::size_t NextFromBegin(char byte, std::size_t& found) {
+        if (found < begin_ || found > end_) {
+            const void* at = std::memchr(buffer_.data() + begin_, byte, end_ - begin_);
+            found = at == nullptr
+                        ? end_
+                        : static_cast<std::size_t>(static_cast<const char*>(at) - buffer_.data());
+        }
+        return found;
+    }
+    // Consumes the line end at buffer_[index]: an LF, or a CR and an LF right after it, which
+    // may only arrive with the next refill.
+    void ConsumeLineEnd(std::size_t index) {
+        begin_ = index + 1;
+        if (buffer_[index] != '\r') return;
         if (begin_ == end_) {
             pendingLineFeed_ = true;
         } else if (buffer_[begin_] == '\n') {
@@ -90,6 +110,10 @@ class DataFile {
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+    // Where the next CR and LF are (see NextFromBegin); past end_ when not yet searched.
+    static constexpr std::size_t kNotSearched = std::numeric_limits<std::size_t>::max();
+    std::size_t nextCarriageReturn_ = kNotSearched;
+    std::size_t nextLineFeed_ = kNotSearched;
     bool endOfInput_ = false;
     // The previous line ended at a CR that was the last byte buffered, so an LF may follow.
     bool pendingLineFeed_ = false;

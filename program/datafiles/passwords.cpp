@@ -54,7 +54,11 @@ std::string KeptPasswordFileName(const std::string& path, time_t lastChange, int
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
     const std::filesystem::path file(path);
     std::string name = file.stem().string() + "-" + stamp;
-    if (attempt > 1) name += "-" + std::to_string(attempt);
+    if (attempt > 1) {
+        // Appended apart: "-" + std::to_string(...) raises a false -Wrestrict in GCC 12 at -O3.
+        name += '-';
+        name += std::to_string(attempt);
+    }
     return (file.parent_path() / (name + file.extension().string())).string();
 }
 
@@ -96,7 +100,7 @@ FileDescriptor ReplacePasswordFile(const std::string& path) {
 }  // namespace
 
 PasswordFile::PasswordFile()
-    : path_(platform::system::ProgramFolder() + "/" + kPasswordFileName),
+    : path_(platform::system::StateFolder() + "/" + kPasswordFileName),
       fd_(ReplacePasswordFile(path_)) {
     const std::string heading =
         TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------");

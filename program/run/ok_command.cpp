@@ -29,7 +29,8 @@ std::string CompletionText(RunResult result, const std::string& outcome) {
         return outcome + "\r\n\r\nNothing was changed: a run stops when it cannot write its log '" +
                gsLogFile + "'. Make sure you can write that file, then start the run again.";
     }
-    if (result != RunResult::Completed) return outcome + "\r\n\r\nSee Orvenda.Log for details.";
+    if (result != RunResult::Completed)
+        return outcome + "\r\n\r\nSee " + gsLogFile + " for details.";
     if (gsPasswordFile.empty()) return outcome;
     return outcome + " Generated passwords have been recorded in '" + gsPasswordFile + "'";
 }

@@ -31,7 +31,7 @@ std::string CompletionText(RunResult result, const std::string& outcome);
 
 // Runs the load with `settings` (file names trimmed here) and reports its outcome. Without any
 // file name it only says that one is needed and returns nothing. While another run uses the
-// program folder it says so and returns RunResult::Stopped, touching no file.
+// state folder it says so and returns RunResult::Stopped, touching no file.
 std::optional<RunResult> OkCommand(const RunSettings& settings);
 
 }  // namespace orvenda

@@ -1,6 +1,6 @@
 #pragma once
 
-// The files a run writes beside the program (the run log, the password file). Anyone who can
+// The files a run writes in its state folder (the run log, the password file). Anyone who can
 // write that folder could put a link, a FIFO or a folder in their place: these functions never
 // follow a link, never wait on a FIFO and never write to anything but a regular file, and each
 // failure raises a RunError that names the file, `what` ("run log") saying which it is.

@@ -20,16 +20,27 @@ std::string OtherRun(pid_t holder) {
            (name.empty() ? "" : ", " + name) + ")";
 }
 
+std::string PreparedStateFolder() {
+    try {
+        return sys::PrepareStateFolder();
+    } catch (const std::system_error& error) {
+        throw SystemError("Cannot create the folder '" + sys::StateFolder() +
+                              "' for the run log and the password file",
+                          error.code().value());
+    }
+}
+
 }  // namespace
 
-RunLock::RunLock() try : lock_(sys::ProgramFolder()) {
+RunLock::RunLock() : RunLock(PreparedStateFolder()) {}
+
+RunLock::RunLock(const std::string& folder) try : lock_(folder) {
     if (!lock_.held()) {
-        throw RunError(OtherRun(lock_.holder()) + " is using the program folder '" +
-                       sys::ProgramFolder() + "'. Wait for it to end, then start this one again.");
+        throw RunError(OtherRun(lock_.holder()) + " is using the folder '" + folder +
+                       "'. Wait for it to end, then start this one again.");
     }
 } catch (const std::system_error& error) {
-    throw SystemError("Cannot lock the program folder '" + sys::ProgramFolder() + "'",
-                      error.code().value());
+    throw SystemError("Cannot lock the folder '" + folder + "'", error.code().value());
 }
 
 std::unique_ptr<RunLock> LockForCommand() {

@@ -1,10 +1,12 @@
 #pragma once
 
-// One run at a time per program folder: a run, a check or a connection test holds the lock
+// One run at a time per state folder (where the run's files go, normally the program folder):
+// a run, a check or a connection test holds the lock
 // from before it touches the run log or the password file until its outcome is recorded, so
 // that no other process replaces either file meanwhile.
 
 #include <memory>
+#include <string>
 
 #include "platform/system/folder_lock.h"
 
@@ -12,10 +14,13 @@ namespace orvenda {
 
 class RunLock {
   public:
-    // Locks the program folder, or raises a RunError naming the process of the other run.
+    // Makes the state folder when it is missing and locks it, or raises a RunError: why the
+    // folder cannot be made, or the process of the other run.
     RunLock();
 
   private:
+    explicit RunLock(const std::string& folder);
+
     platform::system::FolderLock lock_;
 };
 

@@ -22,7 +22,7 @@ constexpr mode_t kLogMode = 0644;
 
 void OpenLog() {
     gLogStarted = false;
-    gsLogFile = platform::system::ProgramFolder() + "/" + kLogFileName;
+    gsLogFile = platform::system::StateFolder() + "/" + kLogFileName;
     const std::string rule(25, '_');
     std::string header = rule + "mordanix Orvenda Log : " + FormatLocalTime("%d-%B-%Y") + rule;
     header += kLineEnd;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The run log, "Orvenda.Log" beside the program: a header, then one line per event. Every
+// The run log, "Orvenda.Log" in the state folder: a header, then one line per event. Every
 // line is appended with its own open and close, so the file is complete at any moment. The
 // log is a fresh file of mode 0644 for each run; a link, FIFO or folder in its place is
 // refused, never followed or waited on.

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the tests of the program as a process share: its own copy of the program, a fresh
-// embedded account database that the copy changes, the C locale, no display, and a folder of
-// data files.
+// embedded account database that the copy changes, the C locale, no display, a folder of
+// data files, and a state folder of its own.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,9 @@ class BatchProgramTest : public ::testing::Test {
     ScopedEnvironment windowSystem{"QT_QPA_PLATFORM", "xcb"};
     ProgramCopy copy;
     TempFolder data;
+    // The operator's home folders, should a run leave the program folder.
+    TempFolder home;
+    ScopedEnvironment stateHome{"XDG_STATE_HOME", (home.path() + "/state").c_str()};
     const std::string computer;  // this computer's name
     const std::string server;    // this computer, as a run names its database
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -21,7 +22,7 @@ std::string Describe(const BatchOptions& o) {
          << o.settings.userFile << "' '" << o.settings.relationshipFile << "'; action "
          << o.settings.action << " passwords " << o.settings.passwordOption
          << (o.settings.mustChange ? " must change" : "") << (o.settings.pauses ? "; pauses" : "")
-         << (o.confirmLoad ? "; yes" : "");
+         << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'";
     return text.str();
 }
 
@@ -80,6 +81,14 @@ const OptionsRow kOptionsRows[] = {
      }},
     {"NoPause", {"--no-pause"}, [](BatchOptions& o) { o.settings.pauses = false; }},
     {"Yes", {"--yes"}, [](BatchOptions& o) { o.confirmLoad = true; }},
+    {"LogFolderAsAFullPath",
+     {"--log-dir", "logs//today/"},
+     [](BatchOptions& o) {
+         o.logFolder = std::filesystem::current_path().string() + "/logs/today";
+     }},
+    {"AbsoluteLogFolder",
+     {"--log-dir=/var/tmp/"},
+     [](BatchOptions& o) { o.logFolder = "/var/tmp"; }},
     {"Check", {"--check"}, [](BatchOptions& o) { o.command = Command::Check; }},
     {"Test", {"--test"}, [](BatchOptions& o) { o.command = Command::Test; }},
     {"Version", {"--version"}, [](BatchOptions& o) { o.command = Command::Version; }},
@@ -139,6 +148,10 @@ const UsageRow kUsageRows[] = {
      "orvenda: --passwords does not take 'Random': --passwords none|username|random",
      false},
     {"ASwitchWithAValue", {"--yes=no"}, "orvenda: --yes takes no value: --yes", false},
+    {"AnEmptyLogFolder",
+     {"--log-dir", ""},
+     "orvenda: --log-dir does not take '': --log-dir DIR",
+     false},
     {"GivenTwice",
      {"--users", "a", "--users", "b"},
      "orvenda: --users is given twice; give it once: --users FILE",
@@ -170,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(BatchOptions, UsageTest, ::testing::ValuesIn(kUsageRows
                          testing::RowName());
 
 TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
-    const std::string help = HelpText();
+    const std::string help = HelpText("/home/operator/.local/state/orvenda");
     EXPECT_TRUE(help.starts_with(Synopsis()));
     EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 24);
     std::istringstream lines(help);
@@ -185,7 +198,8 @@ TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
         if (it->str() == "--help" || it->str() == "--version") continue;
         EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
     }
-    EXPECT_EQ(options, 15);
+    EXPECT_EQ(options, 16);
+    EXPECT_NE(help.find("/home/operator/.local/state/orvenda/Orvenda.Log"), std::string::npos);
 }
 
 }  // namespace

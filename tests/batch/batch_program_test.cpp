@@ -22,14 +22,17 @@ namespace {
 using testing::FindUser;
 using ::testing::HasSubstr;
 using testing::LogHeader;
+using testing::MaskedLog;
 using ::testing::Not;
 using testing::ProgramResult;
 using testing::TimedLine;
 
-constexpr const char* kSeeLog = "\n\nSee Orvenda.Log for details.\n";
-
 class BatchRunTest : public testing::BatchProgramTest {
   protected:
+    // What follows the outcome of a run that did not complete.
+    std::string SeeLog() const {
+        return "\n\nSee " + copy.PathOf("Orvenda.Log") + " for details.\n";
+    }
     ProgramResult Run(const std::vector<std::string>& arguments) const {
         return testing::RunProgram(copy.program(), arguments);
     }
@@ -184,7 +187,7 @@ TEST_P(BatchOutcomeTest, ExitStatusOutputAndLog) {
 
     const ProgramResult run = Run(arguments);
     EXPECT_EQ(run.status, row.status) << run.err;
-    EXPECT_EQ(run.out, std::string(row.outcome) + (row.status == 0 ? "\n" : kSeeLog));
+    EXPECT_EQ(run.out, std::string(row.outcome) + (row.status == 0 ? "\n" : SeeLog()));
     EXPECT_TRUE(Log().ends_with(TimedLine(row.outcome))) << Log();
     EXPECT_THAT(run.err, HasSubstr(row.shown));
 }
@@ -257,6 +260,27 @@ TEST_P(BatchPasswordTest, NewUsers) {
 INSTANTIATE_TEST_SUITE_P(BatchRun, BatchPasswordTest, ::testing::ValuesIn(kPasswordRows),
                          testing::RowName());
 
+TEST_F(BatchRunTest, LogDirTakesTheLogAndThePasswordsAndIsMadeWhenMissing) {
+    const std::string logs = data.PathOf("logs/today");
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    const ProgramResult run =
+        Run({"--yes", "--users", users, "--passwords", "random", "--log-dir", logs + "/"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Data load completed successfully. Generated passwords have been recorded "
+              "in '" +
+                  logs + "/UserPass.txt'\n");
+    EXPECT_THAT(MaskedLog(logs + "/Orvenda.Log"),
+                HasSubstr(TimedLine("Data load completed successfully.")));
+    EXPECT_THAT(testing::ReadFileBytes(logs + "/UserPass.txt"), HasSubstr("jsmith "));
+    EXPECT_EQ(std::filesystem::status(logs).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_FALSE(LogWritten());
+    EXPECT_FALSE(std::filesystem::exists(copy.PathOf("UserPass.txt")));
+
+    const ProgramResult help = Run({"--log-dir", logs, "--help"});
+    EXPECT_THAT(help.out, HasSubstr("The run log is " + logs + "/Orvenda.Log.\n"));
+}
+
 TEST_F(BatchRunTest, CheckCountsTheItemsAndContactsNoTarget) {
     const auto groups = data.WriteFile("groups.txt", "Sales,\r\n#LOCAL\r\nPrinters,\r\n");
     const auto relationships = data.WriteFile("rel.txt", "## who is where\r\njsmith, Sales\r\n");
@@ -275,7 +299,7 @@ TEST_F(BatchRunTest, CheckSaysWhatWouldStopTheRun) {
     const auto groups = data.WriteFile("groups.txt", "Sales\r\n");
     const ProgramResult run = Run({"--groups", groups, "--check"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, std::string("Errors encountered during pre-processing.") + kSeeLog);
+    EXPECT_EQ(run.out, "Errors encountered during pre-processing." + SeeLog());
     EXPECT_THAT(Log(), HasSubstr("Line 1"));
     EXPECT_FALSE(std::filesystem::exists(database.path()));
 }
@@ -374,7 +398,8 @@ TEST_F(BatchRunTest, OnlyTheWindowNeedsADisplay) {
 TEST_F(BatchRunTest, HelpAndVersion) {
     const ProgramResult help = Run({"--users", "u.txt", "--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, batch::HelpText());
+    EXPECT_EQ(help.out,
+              batch::HelpText(std::filesystem::path(copy.program()).parent_path().string()));
     const ProgramResult version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, batch::VersionText());
@@ -392,7 +417,7 @@ TEST_F(BatchRunTest, CtrlCWithoutATerminalCancelsTheLoad) {
     std::smatch abandoned;
     ASSERT_TRUE(std::regex_match(run.out(), abandoned,
                                  std::regex("(Data load abandoned after line \\d+)\n\n"
-                                            "See Orvenda.Log for details.\n")))
+                                            "See \\S+/Orvenda\\.Log for details\\.\n")))
         << run.out();
     EXPECT_TRUE(Log().ends_with(TimedLine(abandoned[1].str()))) << Log();
     EXPECT_FALSE(FindUser("user400")) << "the rest of the file was loaded";

@@ -117,7 +117,9 @@ TEST_F(ProgressBarTest, OtherOutputGetsALineOfItsOwnAndTheBarComesBackBelow) {
         bar.Update(5);
     }
     const std::string half = ProgressLine("Users", 5, 10);
-    EXPECT_EQ(Shown(), "\r" + ProgressLine("Users", 0, 10) + "\r" + half + "\n\r" + half);
+    // From a std::string: "\r" + ProgressLine(...) raises a false -Wrestrict in GCC 12 at -O3.
+    const std::string start = ProgressLine("Users", 0, 10);
+    EXPECT_EQ(Shown(), std::string("\r") + start + "\r" + half + "\n\r" + half);
 }
 
 // A load of 1,000 lines at 100 a second: the pace joins the bar after the first second and

@@ -73,7 +73,7 @@ class RunIntegrityTest : public testing::BatchProgramTest {
 };
 
 const std::regex kAbandoned(
-    "(Data load abandoned after line \\d+)\n\nSee Orvenda.Log for details.\n");
+    "(Data load abandoned after line \\d+)\n\nSee \\S+/Orvenda\\.Log for details\\.\n");
 
 TEST_F(RunIntegrityTest, ASecondRunInTheFolderIsRefusedAndNamesTheFirst) {
     const std::string users = LongUserFile(300);
@@ -82,7 +82,7 @@ TEST_F(RunIntegrityTest, ASecondRunInTheFolderIsRefusedAndNamesTheFirst) {
 
     const std::regex busy(
         "SAM Orvenda: Another Orvenda run \\(process \\d+, orvenda\\) is using "
-        "the program folder '[^']+'\\. Wait for it to end, then start this one "
+        "the folder '[^']+'\\. Wait for it to end, then start this one "
         "again\\.\n");
     const std::vector<std::vector<std::string>> others = {
         {"--check", "--users", users},
@@ -248,16 +248,25 @@ class FolderFaultTest : public RunIntegrityTest {
     }
 };
 
-TEST_F(FolderFaultTest, AReadOnlyProgramFolderStopsTheRunBeforeItChangesAnything) {
+// As when the program is installed system-wide: the run's files go to the operator's state
+// folder, which the run makes private to the operator.
+TEST_F(FolderFaultTest, AReadOnlyProgramFolderSendsTheRunsFilesToTheStateFolder) {
     const std::string folder = std::filesystem::path(copy.program()).parent_path().string();
+    const std::string state = home.path() + "/state/orvenda";
     const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
     const ProgramResult run = RunMounted(
         "mount --bind \"$1\" \"$1\"; mount -o remount,bind,ro \"$1\"; shift; exec \"$@\"",
         {folder, copy.program(), "--yes", "--users", users, "--passwords", "random"});
-    EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("Cannot open the run log '" + folder +
-                                   "/Orvenda.Log': Read-only file system"));
-    EXPECT_FALSE(FindUser("jsmith"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Data load completed successfully. Generated passwords have been recorded "
+              "in '" +
+                  state + "/UserPass.txt'\n");
+    EXPECT_TRUE(FindUser("jsmith"));
+    EXPECT_THAT(ReadFileBytes(state + "/UserPass.txt"), HasSubstr("jsmith "));
+    EXPECT_THAT(testing::MaskedLog(state + "/Orvenda.Log"),
+                HasSubstr(TimedLine("Data load completed successfully.")));
+    EXPECT_EQ(std::filesystem::status(state).permissions(), std::filesystem::perms::owner_all);
     EXPECT_TRUE(FilesStartingWith("Orvenda.").empty());
     EXPECT_TRUE(FilesStartingWith("UserPass").empty());
 }

@@ -27,6 +27,8 @@ std::vector<std::string> ReadAllLines(const std::string& path) {
     return lines;
 }
 
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
 struct LineEndCase {
     const char* name;
     std::string content;
@@ -37,19 +39,25 @@ const LineEndCase kLineEndCases[] = {
     {"Empty", "", {}},
     {"CrLf", "a\r\nb\r\n", {"a", "b"}},
     {"CrAlone", "a\rb\r", {"a", "b"}},
-    {"LineFeedsAloneAreOneLine", "a\nb\nc\n", {"a\nb\nc\n"}},
-    {"LastLineWithoutEnd", "a\r\nb", {"a", "b"}},
-    {"CrLfCrMixed", "a\r\r\nb\n\r\n\r", {"a", "", "b\n", ""}},
-    {"LineFeedAfterCrLfBelongsToNextLine", "a\r\n\nb", {"a", "\nb"}},
+    {"LfAlone", "a\nb\nc\n", {"a", "b", "c"}},
+    {"LastLineWithoutEnd", "a\nb", {"a", "b"}},
+    {"Mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+    // Only CR LF is one line end; LF CR, CR CR LF and CR LF LF are two each.
+    {"LfCrIsTwoLineEnds", "a\n\rb", {"a", "", "b"}},
+    {"CrBeforeCrLf", "a\r\r\nb", {"a", "", "b"}},
+    {"LfAfterCrLfIsABlankLine", "a\r\n\nb", {"a", "", "b"}},
     {"NulAndInvalidTextKept",
      std::string("x\0y\xff\xfe,z\r\n", 9),
      {std::string("x\0y\xff\xfe,z", 7)}},
-    {"BlankLinesCount", "\r\n\r\n\r\n", {"", "", ""}},
+    {"BlankLinesCount", "\r\n\n\r", {"", "", ""}},
+    {"Utf8ByteOrderMarkPassedOver", kUtf8Mark + "jsmith,\nmbrown,", {"jsmith,", "mbrown,"}},
+    {"ByteOrderMarkAloneIsAnEmptyFile", kUtf8Mark, {}},
+    {"ByteOrderMarkKeptPastTheStart", "a\n" + kUtf8Mark + "b", {"a", kUtf8Mark + "b"}},
 };
 
 class DataFileLineEndTest : public ::testing::TestWithParam<LineEndCase> {};
 
-TEST_P(DataFileLineEndTest, CutsLinesAtCrLfOrCr) {
+TEST_P(DataFileLineEndTest, CutsLinesAtEachLineEnd) {
     TempFolder folder;
     EXPECT_EQ(ReadAllLines(folder.WriteFile("data.txt", GetParam().content)), GetParam().lines);
 }
@@ -57,24 +65,41 @@ TEST_P(DataFileLineEndTest, CutsLinesAtCrLfOrCr) {
 INSTANTIATE_TEST_SUITE_P(Contents, DataFileLineEndTest, ::testing::ValuesIn(kLineEndCases),
                          testing::RowName());
 
-// The reader buffers 256 KiB at a time; lines and line ends that straddle a refill must come
-// out exactly as lines that do not.
+constexpr std::size_t kBlock = ContentSeal::kBlockBytes;
+
+// Lines and line ends that straddle a refill of the buffer (one block) must come out exactly
+// as lines that do not: an LF and a CR on the last byte of a block (the CR's LF in the next
+// one), and a line over two refills.
 TEST(DataFileTest, LinesAcrossBufferRefills) {
-    constexpr std::size_t kBuffer = 1 << 18;
-    const std::string crOnLastByte(kBuffer - 1, 'a');
-    const std::string spanning(3 * kBuffer + 17, 'b');
+    const std::string lfOnLastByte(kBlock - 1, 'a');
+    const std::string crOnLastByte(kBlock - 1, 'b');
+    const std::string spanning(2 * kBlock + 17, 'c');
     TempFolder folder;
-    const auto path =
-        folder.WriteFile("data.txt", crOnLastByte + "\r\n" + spanning + "\r" + "\n" + "c\rd");
-    EXPECT_EQ(ReadAllLines(path), (std::vector<std::string>{crOnLastByte, spanning, "c", "d"}));
+    const auto path = folder.WriteFile(
+        "data.txt", lfOnLastByte + "\n" + crOnLastByte + "\r\n" + spanning + "\nd\re");
+    EXPECT_EQ(ReadAllLines(path),
+              (std::vector<std::string>{lfOnLastByte, crOnLastByte, spanning, "d", "e"}));
 }
 
 TEST(DataFileTest, CrOnLastByteOfBufferFollowedByEndOfFile) {
-    constexpr std::size_t kBuffer = 1 << 18;
-    const std::string line(kBuffer - 1, 'a');
+    const std::string line(kBlock - 1, 'a');
     TempFolder folder;
     EXPECT_EQ(ReadAllLines(folder.WriteFile("data.txt", line + "\r")),
               std::vector<std::string>{line});
+}
+
+// UTF-16 is not the system's text: read byte by byte it would be NULs and broken names.
+TEST(DataFileTest, AUtf16FileIsRefusedNamingItsEncoding) {
+    TempFolder folder;
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("\xFF\xFEj\0s\0,\0\r\0\n\0", 12), "UTF-16 LE"},
+        {std::string("\xFE\xFF\0j\0s\0,\0\r\0\n", 12), "UTF-16 BE"}};
+    for (const auto& [content, encoding] : cases) {
+        const std::string path = folder.WriteFile("data.txt", content);
+        EXPECT_EQ(RunErrorText([&] { ReadAllLines(path); }),
+                  "Data file '" + path + "' is encoded as " + encoding +
+                      ". Save it as UTF-8, then start again.");
+    }
 }
 
 TEST(DataFileTest, MissingFileNamesTheFileAndTheReason) {
@@ -132,7 +157,8 @@ std::string ChangedText(const std::string& path) {
 TEST(DataFileTest, ASealedFileReadsAgainAsItWas) {
     const std::string longLine(ContentSeal::kBlockBytes + 5, 'a');
     TempFolder folder;
-    for (const std::string& content : {std::string(), "a\r\nb" + longLine + "\r\nc"}) {
+    for (const std::string& content :
+         {std::string(), "a\r\nb" + longLine + "\r\nc", kUtf8Mark + "a\nb" + longLine + "\rc"}) {
         const std::string path = folder.WriteFile("data.txt", content);
         const ContentSeal seal = SealOf(path);
         DataFile file(path, seal);

@@ -26,6 +26,7 @@ void WriteAll(int fd, std::string_view bytes) {
 
 // Counts as the format does, independently of the reader under test.
 int32_t CountLines(std::string_view prefix, std::string_view body) {
+    if (prefix.empty() && body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
     int32_t lines = 0;
     bool afterCarriageReturn = false;
     bool pendingBytes = false;
@@ -35,7 +36,9 @@ int32_t CountLines(std::string_view prefix, std::string_view body) {
                 ++lines;
                 pendingBytes = false;
                 afterCarriageReturn = true;
-            } else if (c == '\n' && afterCarriageReturn) {
+            } else if (c == '\n') {
+                if (!afterCarriageReturn) ++lines;
+                pendingBytes = false;
                 afterCarriageReturn = false;
             } else {
                 pendingBytes = true;
@@ -65,6 +68,7 @@ DataFileInput::DataFileInput(std::span<const uint8_t> input)
     WriteAll(fd_.get(), prefix);
     WriteAll(fd_.get(), body);
     lineCount_ = CountLines(prefix, body);
+    utf16_ = prefix.empty() && (body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF"));
 }
 
 }  // namespace orvenda::fuzz

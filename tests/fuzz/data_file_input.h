@@ -23,14 +23,19 @@ class DataFileInput {
 
     const std::string& path() const { return path_; }
 
-    // The physical lines of the file as the format counts them: each ends at CR LF or at a
-    // lone CR, and bytes after the last line end make one more line.
+    // The physical lines of the file as the format counts them: each ends at CR LF, at a lone
+    // CR or at a lone LF, a UTF-8 byte-order mark at the start is no part of them, and bytes
+    // after the last line end make one more line.
     int32_t ExpectedLineCount() const { return lineCount_; }
+
+    // True when the file starts with a UTF-16 byte-order mark: the reader refuses it.
+    bool IsUtf16() const { return utf16_; }
 
   private:
     FileDescriptor fd_;
     std::string path_;
     int32_t lineCount_ = 0;
+    bool utf16_ = false;
 };
 
 }  // namespace orvenda::fuzz

@@ -1,5 +1,6 @@
 // The line reader on arbitrary bytes, as any kind of data file: every physical line is
-// counted once, and every line read is a directive or a data line with a complete outcome.
+// counted once, every line read is a directive or a data line with a complete outcome, and a
+// UTF-16 file is refused before its first line.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,12 @@ void ReadEveryLine(const DataFileInput& input, FileKind kind) {
     DataFile file(input.path());
     FieldSet fields;
     int32_t lineNumber = 0;
+    if (input.IsUtf16()) {
+        Require(RaisesRunError([&] { ReadDataLine(file, layout, fields, lineNumber); }),
+                "a UTF-16 file is refused");
+        Require(lineNumber == 0, "no line of a UTF-16 file is counted");
+        return;
+    }
     for (;;) {
         const int32_t before = lineNumber;
         const ReadResult result = ReadDataLine(file, layout, fields, lineNumber);

@@ -60,7 +60,8 @@ TEST_F(OkCommandTest, OtherOutcomesPointToTheLogAndViewLogOpensItAfterTheDialog)
     EXPECT_EQ(OkCommand({groups, "", "", kActionAddIgnoreExisting, kPasswordRandom, true}),
               RunResult::Stopped);
     EXPECT_THAT(Ending(), ElementsAre("ShowCompletion Errors encountered during pre-processing."
-                                      "\r\n\r\nSee Orvenda.Log for details.",
+                                      "\r\n\r\nSee " +
+                                          programFolder.PathOf("Orvenda.Log") + " for details.",
                                       "ViewLog " + gsLogFile, "ScreenIdle"));
     EXPECT_TRUE(
         MaskedLog(gsLogFile).ends_with(TimedLine("Errors encountered during pre-processing.")));
@@ -113,7 +114,9 @@ TEST_F(OkCommandTest, OutcomeMessages) {
               "Data load complete. One or more items were invalid or rejected.");
     EXPECT_EQ(OutcomeMessage(RunResult::Stopped), "Unable to establish the PDC name.");
     gsPasswordFile = "/x/UserPass.txt";
-    EXPECT_EQ(CompletionText(RunResult::Rejected, "R."), "R.\r\n\r\nSee Orvenda.Log for details.");
+    gsLogFile = "/x/Orvenda.Log";
+    EXPECT_EQ(CompletionText(RunResult::Rejected, "R."),
+              "R.\r\n\r\nSee /x/Orvenda.Log for details.");
     EXPECT_EQ(CompletionText(RunResult::Completed, "C."),
               "C. Generated passwords have been recorded in '/x/UserPass.txt'");
     gsPasswordFile.clear();

@@ -21,7 +21,7 @@ using testing::RunErrorText;
 class RunLockTest : public testing::RunTest {
   protected:
     std::string busy = "Another Orvenda run (process " + std::to_string(::getpid()) +
-                       ", engine_tests) is using the program folder '" + programFolder.path() +
+                       ", engine_tests) is using the folder '" + programFolder.path() +
                        "'. Wait for it to end, then start this one again.";
 };
 

@@ -123,8 +123,9 @@ TEST_F(WindowRunTest, ViewLogOpensTheLogOnceTheDialogHasClosed) {
     });
     PressOK();
 
-    EXPECT_EQ(completionText,
-              "Errors encountered during pre-processing.\n\nSee Orvenda.Log for details.");
+    EXPECT_EQ(completionText.toStdString(), "Errors encountered during pre-processing.\n\nSee " +
+                                                programFolder.PathOf("Orvenda.Log") +
+                                                " for details.");
     EXPECT_TRUE(QTest::qWaitFor([this] { return !desktop.calls().empty(); }, 10000));
     EXPECT_THAT(desktop.calls(), ElementsAre(gsLogFile));
     EXPECT_FALSE(openedBeforeTheDialogClosed);
@@ -188,7 +189,9 @@ TEST_F(WindowRunTest, CancelAsksFirstAndNoLetsTheLoadGoOn) {
         EXPECT_EQ(modals.seen()[question].icon, QMessageBox::Warning);
         EXPECT_EQ(modals.seen()[question].buttons, QMessageBox::Yes | QMessageBox::No);
     }
-    EXPECT_EQ(completionText, "Data load abandoned after line 201\n\nSee Orvenda.Log for details.");
+    EXPECT_EQ(completionText.toStdString(), "Data load abandoned after line 201\n\nSee " +
+                                                programFolder.PathOf("Orvenda.Log") +
+                                                " for details.");
     EXPECT_EQ(barAtCompletion, 201) << "the bar stays at the line reached";
     EXPECT_THAT(pauses, ElementsAre(1000, 1000, 1000));
     EXPECT_TRUE(orvenda::testing::GlobalGroupExists("Group201"));

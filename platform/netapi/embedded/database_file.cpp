@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+
+#include "platform/system/user_folders.h"
 
 namespace netapi::embedded {
 namespace {
 
-constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
 std::string Environment(const char* name) {
@@ -23,19 +25,6 @@ std::string Environment(const char* name) {
 [[noreturn]] void ThrowErrno(const std::string& what) {
     const int error = errno;
     throw DatabaseFileError(error, what + ": " + std::strerror(error));
-}
-
-// mkdir with an explicit chmod, because the umask could otherwise leave the folder unusable.
-void CreateFolders(const std::filesystem::path& folder) {
-    std::error_code unknown;  // then mkdir below tells what is wrong
-    if (folder.empty() || std::filesystem::exists(folder, unknown)) return;
-    CreateFolders(folder.parent_path());
-    if (mkdir(folder.c_str(), kFolderMode) != 0) {
-        if (errno == EEXIST) return;  // another process was quicker
-        ThrowErrno("cannot create the folder " + folder.string());
-    }
-    if (chmod(folder.c_str(), kFolderMode) != 0)
-        ThrowErrno("cannot set the mode of " + folder.string());
 }
 
 // Closes the descriptor it holds.
@@ -60,17 +49,18 @@ DatabaseFileError::DatabaseFileError(int error, const std::string& message)
 
 std::optional<std::string> DatabasePath() {
     if (std::string path = Environment("ORVENDA_SAM_DB"); !path.empty()) return path;
-    if (std::string data = Environment("XDG_DATA_HOME"); !data.empty()) {
-        return data + "/orvenda/sam.db";
-    }
-    if (std::string home = Environment("HOME"); !home.empty()) {
-        return home + "/.local/share/orvenda/sam.db";
+    if (auto data = platform::system::XdgBaseFolder("XDG_DATA_HOME", "/.local/share")) {
+        return *data + "/orvenda/sam.db";
     }
     return std::nullopt;
 }
 
 void EnsureDatabaseFile(const std::string& path) {
-    CreateFolders(std::filesystem::path(path).parent_path());
+    try {
+        platform::system::CreatePrivateFolders(std::filesystem::path(path).parent_path());
+    } catch (const std::system_error& error) {
+        throw DatabaseFileError(error.code().value(), error.what());
+    }
     const FileDescriptor file(
         open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode));
     if (file.get() < 0) {

@@ -10,9 +10,15 @@ namespace netapi::samba {
 std::string SidText(const domsid& sid) {
     uint64_t authority = 0;
     for (const uint8_t byte : sid.id_auth) authority = (authority << 8) | byte;
-    std::string text = "S-" + std::to_string(sid.sid_rev_num) + "-" + std::to_string(authority);
+    // Appended piece by piece: GCC 12 at -O3 takes "literal" + std::string for an overlapping
+    // copy (a false -Wrestrict).
+    std::string text = "S-";
+    text += std::to_string(sid.sid_rev_num);
+    text += '-';
+    text += std::to_string(authority);
     for (uint8_t i = 0; i < sid.num_auths && i < MAXSUBAUTHS; ++i) {
-        text += "-" + std::to_string(sid.sub_auths[i]);
+        text += '-';
+        text += std::to_string(sid.sub_auths[i]);
     }
     return text;
 }

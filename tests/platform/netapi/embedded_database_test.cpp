@@ -41,6 +41,16 @@ NET_API_STATUS AddUserTo(Provider& provider, const std::string& name, const char
     return provider.NetUserAdd(nullptr, 3, reinterpret_cast<const uint8_t*>(&info), nullptr);
 }
 
+// "p3u7", user 7 of process 3 ('p') or thread 3 ('t'). Appended piece by piece: GCC 12 at -O3
+// takes "p" + std::to_string(...) for an overlapping copy (a false -Wrestrict).
+std::string NumberedUser(char maker, int makerIndex, int user) {
+    std::string name(1, maker);
+    name += std::to_string(makerIndex);
+    name += 'u';
+    name += std::to_string(user);
+    return name;
+}
+
 mode_t ModeOf(const std::string& path) {
     struct stat status {};
     EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
@@ -288,7 +298,7 @@ TEST_F(EmbeddedDatabaseTest, ConcurrentProcessesLoseNoChange) {
             const std::unique_ptr<Provider> own = embedded::MakeEmbeddedProvider();
             int failures = 0;
             for (int i = 0; i < kUsersEach; ++i) {
-                const std::string name = "p" + std::to_string(process) + "u" + std::to_string(i);
+                const std::string name = NumberedUser('p', process, i);
                 // A database kept busy past the wait answers "short of resources": try again.
                 NET_API_STATUS status = AddUserTo(*own, name, "Secret#1");
                 for (int retry = 0; status == ERROR_NO_SYSTEM_RESOURCES && retry < 10; ++retry) {
@@ -316,7 +326,7 @@ TEST_F(EmbeddedDatabaseTest, ConcurrentProcessesLoseNoChange) {
     std::vector<std::string> expected = {"Administrator", "Guest"};
     for (int process = 0; process < kProcesses; ++process) {
         for (int i = 0; i < kUsersEach; ++i) {
-            expected.push_back("p" + std::to_string(process) + "u" + std::to_string(i));
+            expected.push_back(NumberedUser('p', process, i));
         }
     }
     EXPECT_THAT(UserNames(), ::testing::UnorderedElementsAreArray(expected));
@@ -331,7 +341,7 @@ TEST_F(EmbeddedDatabaseTest, ThreadsShareOneProvider) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kUsersEach; ++i) {
-                const std::string name = "t" + std::to_string(t) + "u" + std::to_string(i);
+                const std::string name = NumberedUser('t', t, i);
                 if (AddUserTo(shared, name, "Secret#1") != NERR_Success)
                     ++failures[static_cast<size_t>(t)];
             }
