@@ -1,5 +1,6 @@
 #include "platform/netapi/samba/user_calls.h"
 
+#include "platform/netapi/samba/account_expiry.h"
 #include "platform/netapi/samba/account_flags.h"
 #include "platform/netapi/samba/libnetapi.h"
 #include "platform/netapi/samba/repack.h"
@@ -57,7 +58,7 @@ void FillInfo3(const ::USER_INFO_3& in, USER_INFO_3& out, StringArea& area) {
     out.usri3_workstations = area.Text(TextOr(in.usri3_workstations));
     out.usri3_last_logon = in.usri3_last_logon;
     out.usri3_last_logoff = in.usri3_last_logoff;
-    out.usri3_acct_expires = in.usri3_acct_expires;
+    out.usri3_acct_expires = AccountExpiryOf(in.usri3_acct_expires);
     out.usri3_max_storage = in.usri3_max_storage;
     out.usri3_units_per_week = in.usri3_units_per_week;
     out.usri3_logon_hours =
