@@ -19,6 +19,7 @@ constexpr NET_API_STATUS kNoneMapped = 1332;
 constexpr NET_API_STATUS kNoSuchUser = 1317;
 // Samba's answer when a name is an account of another kind than the call looks for.
 constexpr NET_API_STATUS kNotAGroup = 1337;
+constexpr NET_API_STATUS kOtherKindOfAccount = 1804;  // e.g. a local group's name asked of a user
 constexpr const char* kBuiltinDomain = "BUILTIN";
 
 bool IsLocalGroup(const char* server, const std::string& name) {
@@ -72,7 +73,8 @@ NET_API_STATUS LookUpSid(const char* server, const std::string& name, domsid& si
         sid = *EntriesOf<::USER_INFO_23>(user)->usri23_user_sid;
         return NERR_Success;
     }
-    if (status != kNoneMapped && status != kNoSuchUser && status != NERR_UserNotFound) {
+    if (status != kNoneMapped && status != kNoSuchUser && status != kOtherKindOfAccount &&
+        status != NERR_UserNotFound) {
         return status;
     }
     raw = nullptr;
@@ -83,7 +85,7 @@ NET_API_STATUS LookUpSid(const char* server, const std::string& name, domsid& si
         return NERR_Success;
     }
     if (status != NERR_Success && status != kNoneMapped && status != NERR_GroupNotFound &&
-        status != kNotAGroup) {
+        status != kNotAGroup && status != kOtherKindOfAccount) {
         return status;
     }
     return IsLocalGroup(server, name) ? ERROR_INVALID_MEMBER : ERROR_NO_SUCH_MEMBER;

@@ -8,6 +8,8 @@
 namespace netapi::samba {
 namespace {
 
+constexpr uint32_t kNameParameter = 1;  // USER_NAME_PARMNUM
+
 // Our level-3 structure in libnetapi's layout, flags as ACB bits. A non-zero password age
 // makes libnetapi send the "password expired" state: 1 asks for a change at the next logon,
 // 0 clears that demand. Without it both would silently be ignored.
@@ -85,6 +87,11 @@ NET_API_STATUS AddUser(const char* server, uint32_t level, const uint8_t* buf, u
     if (level != 3) return ERROR_INVALID_LEVEL;
     if (buf == nullptr) return ERROR_INVALID_PARAMETER;
     const auto& in = *reinterpret_cast<const USER_INFO_3*>(buf);
+    // libnetapi refuses a nameless user without saying which member was wrong.
+    if (in.usri3_name == nullptr) {
+        if (parm_err != nullptr) *parm_err = kNameParameter;
+        return ERROR_INVALID_PARAMETER;
+    }
     ::USER_INFO_1 add{};
     add.usri1_name = in.usri3_name;
     add.usri1_password = in.usri3_password;
