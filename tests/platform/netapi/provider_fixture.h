@@ -159,7 +159,8 @@ const ProviderFactory& FactoryOf(const std::tuple<ProviderFactory, Row>& param) 
 }
 
 // Why a test of the suite cannot hold on the samba provider, or null when it can
-// (the README lists these differences). `test` is "Suite.Name" without the parameter.
+// (the README lists these differences). `test` is "Suite.Name" without the parameter, or
+// "Suite.Name/Row" for one row of a table test.
 const char* SambaDifference(const std::string& test);
 
 template <typename Param>
@@ -169,12 +170,18 @@ class ProviderTestWith : public ::testing::TestWithParam<Param>, public Provider
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string suite = info->test_suite_name();
         suite = suite.substr(suite.find('/') + 1);
-        std::string test = info->name();
-        test = test.substr(0, test.find('/'));
+        // "Name/Provider" or "Name/Provider_Row": a difference holds for a test or for one row.
+        const std::string name = info->name();
+        const std::string test = suite + "." + name.substr(0, name.find('/'));
+        const auto underscore = name.find('_', name.find('/'));
+        const std::string row =
+            underscore == std::string::npos ? "" : test + "/" + name.substr(underscore + 1);
         // ORVENDA_TEST_DIFFERENCES=1 runs the differences too, to see that they still hold.
         if (FactoryOf(this->GetParam()).sharedTarget &&
             std::getenv("ORVENDA_TEST_DIFFERENCES") == nullptr) {
-            if (const char* why = SambaDifference(suite + "." + test)) GTEST_SKIP() << why;
+            const char* why = SambaDifference(test);
+            if (why == nullptr && !row.empty()) why = SambaDifference(row);
+            if (why != nullptr) GTEST_SKIP() << why;
         }
         Start(FactoryOf(this->GetParam()));
     }

@@ -89,8 +89,10 @@ const char* SambaDifference(const std::string& test) {
         {"UserCallsTest.OnlyNormalAccountsAndWholeWeeksOfLogonHours",
          "Samba answers other account kinds with 31, and takes any units per week (no logon hours "
          "are sent)"},
-        {"RefusedUserNameTest.FollowsWindowsRules",
-         "Samba refuses bad names with 1358, 31 or 87, and takes 21 characters and \" . \""},
+        {"RefusedUserNameTest.FollowsWindowsRules/TwentyOneCharacters",
+         "Samba takes names of 21 characters"},
+        {"RefusedUserNameTest.FollowsWindowsRules/OnlyDotsAndSpaces", "Samba takes \" . \""},
+        {"RefusedUserNameTest.FollowsWindowsRules/ReplacementCharacter", "Samba takes U+FFFD"},
     };
     for (const auto& difference : kDifferences) {
         if (difference.test == test) return difference.why;
