@@ -17,9 +17,9 @@ namespace {
 // Samba's answer when a name maps to no account.
 constexpr NET_API_STATUS kNoneMapped = 1332;
 constexpr NET_API_STATUS kNoSuchUser = 1317;
-// Samba's answer when a name is an account of another kind than the call looks for.
+// Samba's answers when a name is an account of another kind than the call looks for.
 constexpr NET_API_STATUS kNotAGroup = 1337;
-constexpr NET_API_STATUS kOtherKindOfAccount = 1804;  // e.g. a local group's name asked of a user
+constexpr NET_API_STATUS kOtherKindOfAccount = 1804;
 constexpr const char* kBuiltinDomain = "BUILTIN";
 
 bool IsLocalGroup(const char* server, const std::string& name) {
