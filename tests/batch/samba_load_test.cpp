@@ -52,6 +52,7 @@ class SambaLoadTest : public ::testing::Test {
         if (dc_.empty()) GTEST_SKIP() << "no test DC: run through scripts/samba-dc";
     }
     void TearDown() override {
+        if (dcStopped_) ControlDc("start");                 // for the next test
         if (complexPasswords_) SetComplexPasswords(false);  // the next test's policy
     }
 
@@ -63,12 +64,17 @@ class SambaLoadTest : public ::testing::Test {
 
     // One run of a copy of the program on the embedded database (this computer) or the DC
     // (its domain, found by name).
-    Outcome RunOn(bool samba, std::vector<std::string> arguments) const {
+    Outcome RunOn(bool samba, const std::vector<std::string>& arguments) const {
+        return RunOn(samba,
+                     samba ? std::vector<std::string>{"--domain", domain_}
+                           : std::vector<std::string>{"--machine", computer_, "--no-pdc"},
+                     arguments);
+    }
+
+    Outcome RunOn(bool samba, const std::vector<std::string>& target,
+                  std::vector<std::string> arguments) const {
         const ScopedEnvironment provider("ORVENDA_NETAPI", samba ? "samba" : "embedded");
         const testing::ProgramCopy copy;
-        const std::vector<std::string> target =
-            samba ? std::vector<std::string>{"--domain", domain_}
-                  : std::vector<std::string>{"--machine", computer_, "--no-pdc"};
         arguments.insert(arguments.begin(), target.begin(), target.end());
         Outcome outcome{testing::RunProgram(copy.program(), arguments), {}};
         outcome.log = testing::MaskedLog(copy.PathOf("Orvenda.Log"));
@@ -92,6 +98,29 @@ class SambaLoadTest : public ::testing::Test {
         return members;
     }
 
+    // Whether the DC holds a user of that name, asked over its own RPC, which answers at
+    // once where samba-tool takes a second to start.
+    bool HasUser(const std::string& name) const {
+        return testing::RunProgram("/usr/bin/net", {"rpc", "user", "info", name, "-S", dc_, "-A",
+                                                    Setting("ORVENDA_AUTH_FILE")})
+                   .status == 0;
+    }
+
+    // The names of all users on the DC, one a line, with a line break before the first.
+    std::string UsersOnDc() const {
+        const ProgramResult list = testing::RunProgram(
+            "/usr/bin/net", {"rpc", "user", "-S", dc_, "-A", Setting("ORVENDA_AUTH_FILE")});
+        EXPECT_EQ(list.status, 0) << list.err;
+        return "\n" + list.out;
+    }
+
+    // Stops or starts the DC's processes, keeping its domain (scripts/samba-dc).
+    void ControlDc(const char* command) const {
+        const ProgramResult result =
+            testing::RunProgram(Setting("ORVENDA_TEST_DC_CONTROL"), {command});
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+
     std::string File(const char* name, const char* content) const {
         return data_.WriteFile(name, content);
     }
@@ -104,6 +133,7 @@ class SambaLoadTest : public ::testing::Test {
     const std::string computer_ = platform::system::ComputerName();
     testing::TempFolder data_;
     bool complexPasswords_ = false;
+    bool dcStopped_ = false;
 };
 
 TEST_F(SambaLoadTest, LoadAndDeleteGiveTheEmbeddedDatabasesLogAndAccounts) {
@@ -118,7 +148,8 @@ TEST_F(SambaLoadTest, LoadAndDeleteGiveTheEmbeddedDatabasesLogAndAccounts) {
         File("rel.txt",
              "jsmith, Sales Staff\r\n#GROUP_HAS_USERS\r\nSales Managers, mbrown, jsmith, nobody\r\n"
              "#LOCAL\r\n#USER_IN_GROUPS\r\njsmith, Sales Printers\r\n#GROUP_IN_GROUPS\r\n"
-             "Sales Staff, Sales Printers\r\n");
+             "Sales Staff, Sales Printers\r\n#GROUP_HAS_GROUPS\r\nSales Printers, Sales Managers, "
+             "Nowhere\r\n");
     const std::vector<std::string> load = {
         "--groups",    groups,        "--users",  users,  "--relationships",
         relationships, "--passwords", "username", "--yes"};
@@ -136,7 +167,8 @@ TEST_F(SambaLoadTest, LoadAndDeleteGiveTheEmbeddedDatabasesLogAndAccounts) {
     EXPECT_THAT(jsmith, HasSubstr("homeDirectory: D:\\HOME\\JSMITH\n"));
     EXPECT_THAT(MembersOnDc("Sales Staff"), ElementsAre("jsmith"));
     EXPECT_THAT(MembersOnDc("Sales Managers"), ElementsAre("jsmith", "mbrown"));
-    EXPECT_THAT(MembersOnDc("Sales Printers"), ElementsAre("Sales Staff", "jsmith"));
+    EXPECT_THAT(MembersOnDc("Sales Printers"),
+                ElementsAre("Sales Managers", "Sales Staff", "jsmith"));
 
     const std::vector<std::string> remove = {"--groups", groups,   "--users", users,
                                              "--action", "delete", "--yes"};
@@ -160,6 +192,64 @@ TEST_F(SambaLoadTest, PasswordsThatNeverExpireAndNoMustChange) {
     EXPECT_EQ(OnDc({"user", "show", "kjones"}), "");
 }
 
+// Each action with each password choice: the same log as on the embedded database, and on
+// the DC the account made, changed and deleted, must-change exactly when asked for.
+struct PasswordCase {
+    const char* name;
+    const char* passwords;
+};
+
+class SambaActionTest : public SambaLoadTest, public ::testing::WithParamInterface<PasswordCase> {};
+
+TEST_P(SambaActionTest, EachActionGivesTheEmbeddedDatabasesLogAndAccount) {
+    const std::string user = std::string("act") + GetParam().passwords;
+    const auto run = [&](const char* action, const char* fullName) {
+        const std::string users = File("users.txt", (user + ", " + fullName + ",,,,,\r\n").c_str());
+        const std::vector<std::string> arguments = {
+            "--users", users, "--action", action, "--passwords", GetParam().passwords, "--yes"};
+        const Outcome embedded = RunOn(false, arguments);
+        const Outcome samba = RunOn(true, arguments);
+        EXPECT_EQ(samba.result.status, 0) << action << ": " << samba.result.err;
+        EXPECT_EQ(samba.log, embedded.log) << action;
+        return OnDc({"user", "show", user});
+    };
+
+    const std::string added = run("add-ignore", "First Name");
+    EXPECT_THAT(added, HasSubstr("displayName: First Name\n"));
+    EXPECT_THAT(added, HasSubstr("userAccountControl: 512\n"));
+    EXPECT_THAT(added, HasSubstr("pwdLastSet: 0\n"));
+    EXPECT_THAT(run("add-ignore", "Ignored Name"), HasSubstr("displayName: First Name\n"));
+    const std::string updated = run("add-update", "Second Name");
+    EXPECT_THAT(updated, HasSubstr("displayName: Second Name\n"));
+    EXPECT_THAT(updated, HasSubstr("userAccountControl: 512\n"));
+    EXPECT_EQ(run("delete", ""), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, SambaActionTest,
+                         ::testing::Values(PasswordCase{"None", "none"},
+                                           PasswordCase{"UserName", "username"},
+                                           PasswordCase{"Random", "random"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A machine target that names the DC loads into it directly, as into this computer's database.
+TEST_F(SambaLoadTest, MachineTargetNamingTheDcLoadsIntoIt) {
+    const std::string groups = File("groups.txt", "Machine Staff,\r\n");
+    const std::string users = File("users.txt", "mtuser,,,,,,\r\n");
+    const std::string relationships = File("rel.txt", "mtuser, Machine Staff\r\n");
+    const std::vector<std::string> load = {"--groups",        groups,        "--users", users,
+                                           "--relationships", relationships, "--yes"};
+    const Outcome embedded = RunOn(false, load);
+    const Outcome samba = RunOn(true, {"--machine", dc_}, load);
+    EXPECT_EQ(samba.result.status, 0) << samba.result.err;
+    EXPECT_EQ(samba.log, embedded.log);
+    EXPECT_THAT(MembersOnDc("Machine Staff"), ElementsAre("mtuser"));
+    const Outcome removed =
+        RunOn(true, {"--machine", dc_},
+              {"--groups", groups, "--users", users, "--action", "delete", "--yes"});
+    EXPECT_EQ(removed.result.status, 0) << removed.result.err;
+    EXPECT_EQ(OnDc({"user", "show", "mtuser"}), "");
+}
+
 // A default domain's policy (complexity on) refuses simple passwords, the test user's too: the
 // run stops at the connection test, the log says why, and no account is left behind.
 TEST_F(SambaLoadTest, PasswordRefusedByThePolicyStopsTheRunAndLeavesNoUser) {
@@ -172,6 +262,74 @@ TEST_F(SambaLoadTest, PasswordRefusedByThePolicyStopsTheRunAndLeavesNoUser) {
     EXPECT_THAT(samba.result.err, HasSubstr("Failed to add test user"));
     EXPECT_EQ(OnDc({"user", "show", "pwuser"}), "");
     EXPECT_THAT(OnDc({"user", "list"}), Not(HasSubstr("Test")));
+}
+
+// The DC stopped in the middle of a load: every later line fails with its line in the log and
+// the run ends "invalid or rejected"; what was applied before stays.
+TEST_F(SambaLoadTest, DcStoppedInTheMiddleOfALoad) {
+    constexpr int kUsers = 200;
+    std::string lines;
+    for (int i = 0; i < kUsers; ++i) lines += "stop" + std::to_string(1000 + i) + ",,,,,,\r\n";
+    const std::string users = File("users.txt", lines.c_str());
+    const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
+    const testing::ProgramCopy copy;
+    testing::PipedProgram run(copy.program(), {"--domain", domain_, "--users", users, "--yes"});
+    ASSERT_TRUE(run.WaitForError("Loading..."));
+    // A few users made, then the DC goes away.
+    for (int tries = 0; !HasUser("stop1004"); ++tries) {
+        ASSERT_LT(tries, 600) << "the load never began: " << run.err();
+    }
+    ControlDc("stop");
+    dcStopped_ = true;
+    const int status = run.Finish();
+    ControlDc("start");
+    dcStopped_ = false;
+
+    EXPECT_EQ(status, 2) << run.err();
+    EXPECT_THAT(run.out(), HasSubstr("invalid or rejected"));
+    const std::string log = testing::ReadFileBytes(copy.PathOf("Orvenda.Log"));
+    EXPECT_THAT(log, HasSubstr("could not be reached"));
+    // Each user is on the DC or has its line's failure in the log; only the one in flight when
+    // the DC went away may be both (made, and then not finished).
+    const std::string onDc = UsersOnDc();
+    int made = 0;
+    int failed = 0;
+    int both = 0;
+    for (int i = 0; i < kUsers; ++i) {
+        const std::string name = "stop" + std::to_string(1000 + i);
+        const bool isMade = onDc.find("\n" + name + "\n") != std::string::npos;
+        const bool isLogged =
+            log.find("occurred on line " + std::to_string(i + 1) + "\r\n") != std::string::npos;
+        EXPECT_TRUE(isMade || isLogged) << name;
+        made += isMade ? 1 : 0;
+        failed += isLogged ? 1 : 0;
+        both += isMade && isLogged ? 1 : 0;
+    }
+    EXPECT_GE(made, 5);
+    EXPECT_GE(failed, 1) << "the DC went away before the last line";
+    EXPECT_LE(both, 1);
+    RunOn(true, {"--users", users, "--action", "delete", "--yes"});
+}
+
+// With a Kerberos ticket of the operator's (kinit) and no authentication file, the run uses
+// the ticket.
+TEST_F(SambaLoadTest, KerberosTicketCacheWithoutAnAuthFile) {
+    const std::string keytab = data_.PathOf("admin.keytab");
+    const std::string principal = "Administrator@" + Setting("ORVENDA_TEST_DC_REALM");
+    testing::RunProgram("/usr/bin/samba-tool",
+                        {"domain", "exportkeytab", keytab, "--principal=" + principal, "-s",
+                         Setting("ORVENDA_TEST_DC_CONFIG")});
+    const ScopedEnvironment cache("KRB5CCNAME", ("FILE:" + data_.PathOf("ccache")).c_str());
+    const ProgramResult kinit =
+        testing::RunProgram("/usr/bin/kinit", {"-k", "-t", keytab, principal});
+    ASSERT_EQ(kinit.status, 0) << kinit.err;
+    const ScopedEnvironment noAuthFile("ORVENDA_AUTH_FILE", nullptr);
+    const std::string users = File("users.txt", "kerbuser,,,,,,\r\n");
+    const Outcome samba = RunOn(true, {"--users", users, "--yes"});
+    EXPECT_EQ(samba.result.status, 0) << samba.result.err;
+    EXPECT_THAT(OnDc({"user", "show", "kerbuser"}), HasSubstr("sAMAccountName: kerbuser\n"));
+    RunOn(true, {"--users", users, "--action", "delete", "--yes"});
+    EXPECT_EQ(OnDc({"user", "show", "kerbuser"}), "");
 }
 
 // Each fault stops the run before the load with a message that says what to do, shows no

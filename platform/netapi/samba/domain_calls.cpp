@@ -61,6 +61,15 @@ NET_API_STATUS GetWorkstationInfo(const char* server, uint32_t level, uint8_t** 
     return status;
 }
 
+NET_API_STATUS GetServerDomain(const char* server, std::string& flatName) {
+    uint8_t* raw = nullptr;
+    const NET_API_STATUS status = StatusOf(::NetWkstaGetInfo(server, 100, &raw));
+    const LibnetapiBuffer result(raw);
+    if (status != NERR_Success) return status;
+    flatName = TextOr(EntriesOf<SambaWkstaInfo100>(result)->wki100_langroup);
+    return status;
+}
+
 NET_API_STATUS AddShare(const char* server, uint32_t level, const uint8_t* buf,
                         uint32_t* parm_err) {
     if (level != 2) return ERROR_INVALID_LEVEL;

@@ -23,6 +23,8 @@ struct OwnDomain {
 NET_API_STATUS GetPrimaryDomainController(const char* domain, const OwnDomain& own,
                                           uint8_t** bufptr);
 NET_API_STATUS GetWorkstationInfo(const char* server, uint32_t level, uint8_t** bufptr);
+// The flat name of the domain `server` belongs to, as the server itself gives it.
+NET_API_STATUS GetServerDomain(const char* server, std::string& flatName);
 NET_API_STATUS AddShare(const char* server, uint32_t level, const uint8_t* buf, uint32_t* parm_err);
 NET_API_STATUS DeleteShare(const char* server, const char* name);
 NET_API_STATUS GetShare(const char* server, const char* name, uint32_t level, uint8_t** bufptr);

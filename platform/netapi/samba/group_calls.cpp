@@ -1,9 +1,12 @@
 #include "platform/netapi/samba/group_calls.h"
 
+#include <strings.h>
+
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/netapi/samba/domain_calls.h"
 #include "platform/netapi/samba/libnetapi.h"
 #include "platform/netapi/samba/repack.h"
 #include "platform/netapi/samba/sid_text.h"
@@ -14,6 +17,17 @@ namespace {
 // Samba's answer when a name maps to no account.
 constexpr NET_API_STATUS kNoneMapped = 1332;
 constexpr NET_API_STATUS kNoSuchUser = 1317;
+// Samba's answers when a name is an account of another kind than the call looks for.
+constexpr NET_API_STATUS kNotAGroup = 1337;
+constexpr NET_API_STATUS kOtherKindOfAccount = 1804;
+constexpr const char* kBuiltinDomain = "BUILTIN";
+
+bool IsLocalGroup(const char* server, const std::string& name) {
+    uint8_t* raw = nullptr;
+    const NET_API_STATUS status = StatusOf(::NetLocalGroupGetInfo(server, name.c_str(), 0, &raw));
+    const LibnetapiBuffer result(raw);
+    return status == NERR_Success;
+}
 
 template <typename In, typename Out>
 void FillNameAndComment(const In& in, Out& out, StringArea& area) {
@@ -49,14 +63,8 @@ void RepackGroups(bool global, uint32_t level, const LibnetapiBuffer& result, ui
     }
 }
 
-// The name part of "DOMAIN\name".
-std::string AccountPart(const char* name) {
-    const std::string text = TextOr(name);
-    const auto slash = text.rfind('\\');
-    return slash == std::string::npos ? text : text.substr(slash + 1);
-}
-
-// The SID of a user or a global group, or the status that says why there is none.
+// The SID of a user or a global group, or the status that says why there is none: a local
+// group cannot be a member of another.
 NET_API_STATUS LookUpSid(const char* server, const std::string& name, domsid& sid) {
     uint8_t* raw = nullptr;
     NET_API_STATUS status = StatusOf(::NetUserGetInfo(server, name.c_str(), 23, &raw));
@@ -65,7 +73,8 @@ NET_API_STATUS LookUpSid(const char* server, const std::string& name, domsid& si
         sid = *EntriesOf<::USER_INFO_23>(user)->usri23_user_sid;
         return NERR_Success;
     }
-    if (status != kNoneMapped && status != kNoSuchUser && status != NERR_UserNotFound) {
+    if (status != kNoneMapped && status != kNoSuchUser && status != kOtherKindOfAccount &&
+        status != NERR_UserNotFound) {
         return status;
     }
     raw = nullptr;
@@ -75,10 +84,29 @@ NET_API_STATUS LookUpSid(const char* server, const std::string& name, domsid& si
         sid = *EntriesOf<::GROUP_INFO_3>(group)->grpi3_group_sid;
         return NERR_Success;
     }
-    if (status == NERR_Success || status == kNoneMapped || status == NERR_GroupNotFound) {
-        return ERROR_NO_SUCH_MEMBER;
+    if (status != NERR_Success && status != kNoneMapped && status != NERR_GroupNotFound &&
+        status != kNotAGroup && status != kOtherKindOfAccount) {
+        return status;
     }
-    return status;
+    return IsLocalGroup(server, name) ? ERROR_INVALID_MEMBER : ERROR_NO_SUCH_MEMBER;
+}
+
+// The SID of a member named "name" or "DOMAIN\name". The server knows the accounts of its own
+// domain and the built-in local groups (which cannot be members); a name in any other domain
+// is no member it can add.
+NET_API_STATUS LookUpMemberSid(const char* server, const std::string& qualified, domsid& sid) {
+    const auto slash = qualified.find('\\');
+    if (slash == std::string::npos) return LookUpSid(server, qualified, sid);
+    const std::string domain = qualified.substr(0, slash);
+    const std::string name = qualified.substr(slash + 1);
+    if (strcasecmp(domain.c_str(), kBuiltinDomain) == 0) {
+        return IsLocalGroup(server, name) ? ERROR_INVALID_MEMBER : ERROR_NO_SUCH_MEMBER;
+    }
+    std::string serverDomain;
+    const NET_API_STATUS status = GetServerDomain(server, serverDomain);
+    if (status != NERR_Success) return status;
+    if (strcasecmp(domain.c_str(), serverDomain.c_str()) != 0) return ERROR_NO_SUCH_MEMBER;
+    return LookUpSid(server, name, sid);
 }
 
 NET_API_STATUS ChangeOneMember(const char* server, bool add, const char* group, domsid& sid) {
@@ -202,8 +230,8 @@ NET_API_STATUS ChangeLocalGroupMembers(const char* server, bool add, const char*
             sid = *parsed;
         } else {
             const auto* entry = reinterpret_cast<const LOCALGROUP_MEMBERS_INFO_3*>(buf) + i;
-            const NET_API_STATUS status =
-                LookUpSid(server, AccountPart(entry->lgrmi3_domainandname), sid);
+            if (entry->lgrmi3_domainandname == nullptr) return ERROR_INVALID_PARAMETER;
+            const NET_API_STATUS status = LookUpMemberSid(server, entry->lgrmi3_domainandname, sid);
             if (status != NERR_Success) return status;
         }
         members.push_back(sid);

@@ -29,7 +29,8 @@ NET_API_STATUS ChangeGroupMembership(const char* server, bool add, const char* g
 // Local-group members by SID (level 0) or by name (level 3). libnetapi's own level 3 brings
 // the process down, and a call with several members stops at the first failure keeping the
 // ones before, so each member goes by SID in a call of its own, and the members of a call
-// that fails are taken back out. An unknown member is ERROR_NO_SUCH_MEMBER.
+// that fails are taken back out. An unknown member, or one named in a domain other than the
+// server's, is ERROR_NO_SUCH_MEMBER; a local group named as a member is ERROR_INVALID_MEMBER.
 NET_API_STATUS ChangeLocalGroupMembers(const char* server, bool add, const char* group,
                                        uint32_t level, const uint8_t* buf, uint32_t totalentries);
 

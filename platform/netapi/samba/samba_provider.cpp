@@ -262,11 +262,12 @@ class SambaProvider final : public Provider {
         });
     }
 
-    // libnetapi does not implement it.
-    NET_API_STATUS NetLocalGroupGetMembers(const char*, const char*, uint32_t, uint8_t** bufptr,
-                                           uint32_t, uint32_t*, uint32_t*, uint32_t*) override {
+    // libnetapi does not implement it; a level no provider has is still the caller's error.
+    NET_API_STATUS NetLocalGroupGetMembers(const char*, const char*, uint32_t level,
+                                           uint8_t** bufptr, uint32_t, uint32_t*, uint32_t*,
+                                           uint32_t*) override {
         if (bufptr != nullptr) *bufptr = nullptr;
-        return ERROR_NOT_SUPPORTED;
+        return level > 3 ? ERROR_INVALID_LEVEL : ERROR_NOT_SUPPORTED;
     }
 
     // The PDC is found through DNS from here: the server named is not asked.

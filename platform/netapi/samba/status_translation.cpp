@@ -10,6 +10,7 @@ constexpr NET_API_STATUS kGroupExists = 1318;
 constexpr NET_API_STATUS kMemberInGroup = 1320;
 constexpr NET_API_STATUS kMemberNotInGroup = 1321;
 constexpr NET_API_STATUS kNoneMapped = 1332;
+constexpr NET_API_STATUS kNotALocalGroup = 1337;  // the name is a user's or a global group's
 constexpr NET_API_STATUS kNoSuchGroup = 1319;
 constexpr NET_API_STATUS kUnknownSid = 1358;
 constexpr NET_API_STATUS kOtherKindOfGroup = 1804;  // a local group named as global, or back
@@ -40,7 +41,8 @@ NET_API_STATUS WindowsStatus(CallFamily family, NET_API_STATUS samba, Connection
             if (samba == kGroupExists) return NERR_GroupExists;
             break;
         case CallFamily::LocalGroup:
-            if (samba == kNoneMapped || samba == kNoSuchGroup || samba == kOtherKindOfGroup) {
+            if (samba == kNoneMapped || samba == kNoSuchGroup || samba == kOtherKindOfGroup ||
+                samba == kNotALocalGroup) {
                 return NERR_GroupNotFound;
             }
             break;
@@ -51,7 +53,7 @@ NET_API_STATUS WindowsStatus(CallFamily family, NET_API_STATUS samba, Connection
         case CallFamily::LocalGroupMembership:
             if (samba == kMemberInGroup) return ERROR_MEMBER_IN_ALIAS;
             if (samba == kMemberNotInGroup) return ERROR_MEMBER_NOT_IN_ALIAS;
-            if (samba == kNoneMapped) return NERR_GroupNotFound;
+            if (samba == kNoneMapped || samba == kNotALocalGroup) return NERR_GroupNotFound;
             if (samba == kUnknownSid) return ERROR_NO_SUCH_MEMBER;
             break;
         case CallFamily::Other:

@@ -1,11 +1,14 @@
 #include "platform/netapi/samba/user_calls.h"
 
+#include "platform/netapi/samba/account_expiry.h"
 #include "platform/netapi/samba/account_flags.h"
 #include "platform/netapi/samba/libnetapi.h"
 #include "platform/netapi/samba/repack.h"
 
 namespace netapi::samba {
 namespace {
+
+constexpr uint32_t kNameParameter = 1;  // USER_NAME_PARMNUM
 
 // Our level-3 structure in libnetapi's layout, flags as ACB bits. A non-zero password age
 // makes libnetapi send the "password expired" state: 1 asks for a change at the next logon,
@@ -57,7 +60,7 @@ void FillInfo3(const ::USER_INFO_3& in, USER_INFO_3& out, StringArea& area) {
     out.usri3_workstations = area.Text(TextOr(in.usri3_workstations));
     out.usri3_last_logon = in.usri3_last_logon;
     out.usri3_last_logoff = in.usri3_last_logoff;
-    out.usri3_acct_expires = in.usri3_acct_expires;
+    out.usri3_acct_expires = AccountExpiryOf(in.usri3_acct_expires);
     out.usri3_max_storage = in.usri3_max_storage;
     out.usri3_units_per_week = in.usri3_units_per_week;
     out.usri3_logon_hours =
@@ -84,6 +87,11 @@ NET_API_STATUS AddUser(const char* server, uint32_t level, const uint8_t* buf, u
     if (level != 3) return ERROR_INVALID_LEVEL;
     if (buf == nullptr) return ERROR_INVALID_PARAMETER;
     const auto& in = *reinterpret_cast<const USER_INFO_3*>(buf);
+    // libnetapi refuses a nameless user without saying which member was wrong.
+    if (in.usri3_name == nullptr) {
+        if (parm_err != nullptr) *parm_err = kNameParameter;
+        return ERROR_INVALID_PARAMETER;
+    }
     ::USER_INFO_1 add{};
     add.usri1_name = in.usri3_name;
     add.usri1_password = in.usri3_password;

@@ -112,9 +112,11 @@ TEST_P(LocalGroupCallsTest, MissingLocalGroupIsNotFound) {
                   NERR_GroupNotFound);
         EXPECT_EQ(provider().NetLocalGroupDel(nullptr, name), NERR_GroupNotFound);
         EXPECT_EQ(AddLocalGroupMember(name, "Guest"), NERR_GroupNotFound);
-        EXPECT_EQ(provider().NetLocalGroupGetMembers(nullptr, name, 0, &raw, MAX_PREFERRED_LENGTH,
-                                                     &read, &total, nullptr),
-                  NERR_GroupNotFound);
+        if (listsLocalGroupMembers()) {
+            EXPECT_EQ(provider().NetLocalGroupGetMembers(
+                          nullptr, name, 0, &raw, MAX_PREFERRED_LENGTH, &read, &total, nullptr),
+                      NERR_GroupNotFound);
+        }
     }
 }
 

@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "platform/system/computer_name.h"
+#ifdef ORVENDA_CONFORMANCE_ON_SAMBA
+#include "tests/platform/netapi/samba_dc_view.h"
+#endif
 
 namespace netapi::testing {
 namespace {
@@ -30,6 +33,7 @@ void ProviderSession::Start(const ProviderFactory& factory) {
     database_.emplace("ORVENDA_SAM_DB", folder_.PathOf("sam.db").c_str());
     provider_ = factory.make();
     sharedTarget_ = factory.sharedTarget;
+    listsLocalGroupMembers_ = factory.listsLocalGroupMembers;
     if (sharedTarget_) {
         usersBefore_ = Users();
         groupsBefore_ = Groups();
@@ -94,7 +98,10 @@ NET_API_STATUS ProviderSession::DeleteLocalGroupMember(const char* group, const 
 }
 
 NET_API_STATUS ProviderSession::SetUserFlags(const char* name, uint32_t flags) {
-    const Buffer current = UserInfo3(name);
+    uint8_t* raw = nullptr;
+    const NET_API_STATUS read = provider().NetUserGetInfo(nullptr, name, 3, &raw);
+    const Buffer current(raw);
+    if (read != NERR_Success) return read;
     USER_INFO_3 info = *EntriesOf<USER_INFO_3>(current);
     info.usri3_flags = flags;
     return provider().NetUserSetInfo(nullptr, name, 3, reinterpret_cast<const uint8_t*>(&info),
@@ -178,6 +185,10 @@ std::vector<std::string> ProviderSession::UserLocalGroups(const char* user, uint
 }
 
 std::vector<std::string> ProviderSession::LocalGroupMembers(const char* group) {
+#ifdef ORVENDA_CONFORMANCE_ON_SAMBA
+    // libnetapi cannot list them (50): the DC's database says who they are.
+    return LocalGroupMembersOnDc(group);
+#else
     return EnumerateAll<LOCALGROUP_MEMBERS_INFO_2>(
                kAll,
                [&](uint8_t** b, uint32_t p, uint32_t* r, uint32_t* t, uint32_t* h) {
@@ -187,6 +198,7 @@ std::vector<std::string> ProviderSession::LocalGroupMembers(const char* group) {
                    return std::string(e.lgrmi2_domainandname);
                })
         .names;
+#endif
 }
 
 std::string DomainName() {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,16 +31,17 @@ struct ProviderFactory {
     const char* name;
     std::unique_ptr<Provider> (*make)();
     bool sharedTarget;  // a real server whose accounts outlive the test: the test removes its own
+    bool listsLocalGroupMembers;  // NetLocalGroupGetMembers works (libnetapi has none)
 };
 
 // Every provider the conformance suite runs against.
 #ifdef ORVENDA_CONFORMANCE_ON_SAMBA
 inline const ProviderFactory kProviderFactories[] = {
-    {"Samba", &samba::MakeSambaProvider, true},
+    {"Samba", &samba::MakeSambaProvider, true, false},
 };
 #else
 inline const ProviderFactory kProviderFactories[] = {
-    {"Embedded", &embedded::MakeEmbeddedProvider, false},
+    {"Embedded", &embedded::MakeEmbeddedProvider, false, true},
 };
 #endif
 
@@ -84,6 +86,7 @@ class ProviderSession {
     Provider& provider() { return *provider_; }
     // A real server: it holds accounts of its own beside the ones every database is born with.
     bool sharedTarget() const { return sharedTarget_; }
+    bool listsLocalGroupMembers() const { return listsLocalGroupMembers_; }
     const orvenda::testing::TempFolder& folder() const { return folder_; }
 
     NET_API_STATUS AddUser(const char* name, const char* password = "Secret#1");
@@ -129,7 +132,8 @@ class ProviderSession {
     std::vector<std::string> GroupUsers(const char* group);
     std::vector<std::string> UserGroups(const char* user);
     std::vector<std::string> UserLocalGroups(const char* user, uint32_t flags);
-    // Level 2: "DOMAIN\name" of each member.
+    // Level 2: "DOMAIN\name" of each member (on the samba provider, as the DC's database
+    // lists them).
     std::vector<std::string> LocalGroupMembers(const char* group);
 
   private:
@@ -140,6 +144,7 @@ class ProviderSession {
 
     orvenda::testing::TempFolder folder_;
     bool sharedTarget_ = false;
+    bool listsLocalGroupMembers_ = true;
     std::vector<std::string> usersBefore_;
     std::vector<std::string> groupsBefore_;
     std::vector<std::string> localGroupsBefore_;
@@ -154,7 +159,8 @@ const ProviderFactory& FactoryOf(const std::tuple<ProviderFactory, Row>& param) 
 }
 
 // Why a test of the suite cannot hold on the samba provider, or null when it can
-// (the README lists these differences). `test` is "Suite.Name" without the parameter.
+// (the README lists these differences). `test` is "Suite.Name" without the parameter, or
+// "Suite.Name/Row" for one row of a table test.
 const char* SambaDifference(const std::string& test);
 
 template <typename Param>
@@ -164,10 +170,18 @@ class ProviderTestWith : public ::testing::TestWithParam<Param>, public Provider
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string suite = info->test_suite_name();
         suite = suite.substr(suite.find('/') + 1);
-        std::string test = info->name();
-        test = test.substr(0, test.find('/'));
-        if (FactoryOf(this->GetParam()).sharedTarget) {
-            if (const char* why = SambaDifference(suite + "." + test)) GTEST_SKIP() << why;
+        // "Name/Provider" or "Name/Provider_Row": a difference holds for a test or for one row.
+        const std::string name = info->name();
+        const std::string test = suite + "." + name.substr(0, name.find('/'));
+        const auto underscore = name.find('_', name.find('/'));
+        const std::string row =
+            underscore == std::string::npos ? "" : test + "/" + name.substr(underscore + 1);
+        // ORVENDA_TEST_DIFFERENCES=1 runs the differences too, to see that they still hold.
+        if (FactoryOf(this->GetParam()).sharedTarget &&
+            std::getenv("ORVENDA_TEST_DIFFERENCES") == nullptr) {
+            const char* why = SambaDifference(test);
+            if (why == nullptr && !row.empty()) why = SambaDifference(row);
+            if (why != nullptr) GTEST_SKIP() << why;
         }
         Start(FactoryOf(this->GetParam()));
     }

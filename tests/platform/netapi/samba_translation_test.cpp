@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/netapi/netapi.h"
+#include "platform/netapi/samba/account_expiry.h"
 #include "platform/netapi/samba/account_flags.h"
 #include "platform/netapi/samba/libnetapi.h"
 #include "platform/netapi/samba/sid_text.h"
@@ -22,6 +23,15 @@ TEST(AccountFlagsTest, NewUsersAreEnabledNormalAccounts) {
     EXPECT_EQ(AcbFlagsOf(UF_NORMAL_ACCOUNT | UF_ACCOUNTDISABLE), 0x11u);
     EXPECT_EQ(AcbFlagsOf(UF_NORMAL_ACCOUNT | UF_PASSWD_NOTREQD), 0x14u);
     EXPECT_EQ(AcbFlagsOf(UF_PASSWD_CANT_CHANGE), 0u) << "no ACB counterpart";
+}
+
+// The two ways a domain stores "never" (0, and the largest NTTIME as libnetapi reads it back
+// for every new user), and a real date, which stays.
+TEST(AccountExpiryTest, NeverExpiringAccountsReadAsForever) {
+    EXPECT_EQ(AccountExpiryOf(0), TIMEQ_FOREVER);
+    EXPECT_EQ(AccountExpiryOf(159663333), TIMEQ_FOREVER);
+    EXPECT_EQ(AccountExpiryOf(1798320929), 1798320929u);
+    EXPECT_EQ(AccountExpiryOf(TIMEQ_FOREVER), TIMEQ_FOREVER);
 }
 
 TEST(SidTextTest, RoundTripsDomainSids) {
@@ -77,6 +87,10 @@ const StatusCase kStatusCases[] = {
     {"UnknownMemberSid", CallFamily::LocalGroupMembership, 1358, ConnectionFailure::Refused,
      ERROR_NO_SUCH_MEMBER},
     {"MembersOfMissingLocalGroup", CallFamily::LocalGroupMembership, 1332,
+     ConnectionFailure::Refused, NERR_GroupNotFound},
+    {"LocalGroupNamedByAGlobalGroup", CallFamily::LocalGroup, 1337, ConnectionFailure::Refused,
+     NERR_GroupNotFound},
+    {"MembersOfAGlobalGroupAsLocal", CallFamily::LocalGroupMembership, 1337,
      ConnectionFailure::Refused, NERR_GroupNotFound},
     {"PasswordPolicyPassesThrough", CallFamily::User, 1325, ConnectionFailure::Refused, 1325},
     {"DcDown", CallFamily::User, 1003, ConnectionFailure::Unreachable, ERROR_BAD_NETPATH},

@@ -200,10 +200,17 @@ const NameCase kRefusedUserNames[] = {
     {"InvalidUtf8", "J\xFCrgen", ERROR_INVALID_ACCOUNT_NAME},
 };
 
-// A new user's name, added alone: the status, and exactly one more user when it is taken.
+// A new user's name, added alone: the status, and exactly one more user when it is taken. A
+// real domain refuses bad names with statuses of its own (samba_differences.cpp): there a
+// refused name must still be refused and leave no user behind.
 void ExpectNameRule(ProviderSession& session, const NameCase& row) {
     const size_t before = session.Users().size();
-    EXPECT_EQ(session.AddUser(row.account.c_str()), row.status);
+    const NET_API_STATUS status = session.AddUser(row.account.c_str());
+    if (session.sharedTarget() && row.status != NERR_Success) {
+        EXPECT_NE(status, NERR_Success);
+    } else {
+        EXPECT_EQ(status, row.status);
+    }
     EXPECT_EQ(session.Users().size(), before + (row.status == NERR_Success ? 1 : 0));
 }
 
