@@ -109,6 +109,46 @@ NET_API_STATUS LookUpMemberSid(const char* server, const std::string& qualified,
     return LookUpSid(server, name, sid);
 }
 
+// libnetapi's NetGroupGetInfo returns a name and comment that point into memory it has freed
+// before returning (seen under AddressSanitizer); its enumeration copies them. So NetGroupGetInfo
+// only says whether the group exists (with its own statuses), and the entry is read from
+// NetGroupEnum.
+NET_API_STATUS GetGlobalGroup(const char* server, const char* name, uint32_t level,
+                              uint8_t** bufptr) {
+    uint8_t* raw = nullptr;
+    NET_API_STATUS status = StatusOf(::NetGroupGetInfo(server, name, 0, &raw));
+    const LibnetapiBuffer unusable(raw);
+    if (status != NERR_Success) return status;
+
+    uint32_t resume = 0;
+    do {
+        uint8_t* pageRaw = nullptr;
+        uint32_t read = 0;
+        uint32_t total = 0;
+        status = StatusOf(
+            ::NetGroupEnum(server, 1, &pageRaw, MAX_PREFERRED_LENGTH, &read, &total, &resume));
+        const LibnetapiBuffer page(pageRaw);
+        if (status != NERR_Success && status != ERROR_MORE_DATA) return status;
+        const auto* entries = EntriesOf<::GROUP_INFO_1>(page);
+        for (uint32_t i = 0; i < read; ++i) {
+            if (strcasecmp(TextOr(entries[i].grpi1_name), name) != 0) continue;
+            if (level == 0) {
+                Repack<GROUP_INFO_0, ::GROUP_INFO_1>(
+                    &entries[i], 1, bufptr, [](const auto& in, auto& out, StringArea& area) {
+                        out.grpi0_name = area.Text(TextOr(in.grpi1_name));
+                    });
+            } else {
+                Repack<GROUP_INFO_1, ::GROUP_INFO_1>(
+                    &entries[i], 1, bufptr, [](const auto& in, auto& out, StringArea& area) {
+                        FillNameAndComment(in, out, area);
+                    });
+            }
+            return NERR_Success;
+        }
+    } while (status == ERROR_MORE_DATA);
+    return NERR_GroupNotFound;  // deleted between the two calls
+}
+
 NET_API_STATUS ChangeOneMember(const char* server, bool add, const char* group, domsid& sid) {
     ::LOCALGROUP_MEMBERS_INFO_0 member{&sid};
     return StatusOf(add ? ::NetLocalGroupAddMembers(server, group, 0, AsInput(member), 1)
@@ -139,6 +179,7 @@ NET_API_STATUS DeleteGroup(const char* server, bool global, const char* name) {
 NET_API_STATUS GetGroup(const char* server, bool global, const char* name, uint32_t level,
                         uint8_t** bufptr) {
     if (level > 1) return ERROR_INVALID_LEVEL;
+    if (global) return GetGlobalGroup(server, name, level, bufptr);
     uint8_t* raw = nullptr;
     const NET_API_STATUS status =
         StatusOf(global ? ::NetGroupGetInfo(server, name, level, &raw)

@@ -18,10 +18,14 @@ inline const char* TextOr(const char* text) { return text == nullptr ? "" : text
 // Packs the first `count` entries of libnetapi's `source` as Out entries into *bufptr.
 // `fill(in, out, area)` copies one entry.
 template <typename Out, typename In, typename Fill>
+void Repack(const In* first, uint32_t count, uint8_t** bufptr, const Fill& fill) {
+    if (first == nullptr || count == 0) return;
+    *bufptr = PackEntries<Out>(std::span<const In>(first, count), fill).release();
+}
+
+template <typename Out, typename In, typename Fill>
 void Repack(const LibnetapiBuffer& source, uint32_t count, uint8_t** bufptr, const Fill& fill) {
-    if (source == nullptr || count == 0) return;
-    const std::span<const In> entries(EntriesOf<In>(source), count);
-    *bufptr = PackEntries<Out>(entries, fill).release();
+    Repack<Out, In>(EntriesOf<In>(source), count, bufptr, fill);
 }
 
 }  // namespace netapi::samba
