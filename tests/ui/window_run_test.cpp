@@ -215,7 +215,8 @@ TEST_F(WindowRunTest, ClosingTheWindowDuringALoadEndsTheProgramOnceConfirmed) {
     modals.Press(QMessageBox::Yes);
     AnswerCompletion("cmdOK");
     PressOK();
-    EXPECT_EQ(completionText, "Data load abandoned after line 201\n\nSee Orvenda.Log for details.");
+    EXPECT_EQ(completionText.toStdString(),
+              "Data load abandoned after line 201\n\nSee " + gsLogFile + " for details.");
     EXPECT_TRUE(window.isVisible()) << "the close was declined";
 
     pauses.clear();
@@ -224,7 +225,8 @@ TEST_F(WindowRunTest, ClosingTheWindowDuringALoadEndsTheProgramOnceConfirmed) {
     modals.Press(QMessageBox::Yes);
     AnswerCompletion("cmdOK", [&] { openAtTheReport = window.isVisible(); });
     PressOK();
-    EXPECT_EQ(completionText, "Data load abandoned after line 101\n\nSee Orvenda.Log for details.");
+    EXPECT_EQ(completionText.toStdString(),
+              "Data load abandoned after line 101\n\nSee " + gsLogFile + " for details.");
     EXPECT_TRUE(openAtTheReport);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(modals.seen().size(), 7u);
@@ -243,7 +245,8 @@ TEST_F(WindowRunTest, CtrlCAsksAsCancelDoesAndASecondOneAnswersYes) {
     PressOK();
     ASSERT_EQ(modals.seen().size(), 3u);
     EXPECT_EQ(modals.seen()[1].buttons, QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(completionText, "Data load abandoned after line 101\n\nSee Orvenda.Log for details.");
+    EXPECT_EQ(completionText.toStdString(),
+              "Data load abandoned after line 101\n\nSee " + gsLogFile + " for details.");
     EXPECT_TRUE(window.isVisible());
 }
 
