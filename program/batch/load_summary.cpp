@@ -3,22 +3,12 @@
 #include <cstdio>
 #include <string_view>
 
+#include "program/batch/file_labels.h"
+
 namespace orvenda::batch {
 namespace {
 
 constexpr int kLabelWidth = 13;  // "Relationships"
-
-std::string_view RowLabelOf(FileKind kind) {
-    switch (kind) {
-        case FileKind::Group:
-            return "Groups";
-        case FileKind::User:
-            return "Users";
-        case FileKind::Relationship:
-            break;
-    }
-    return "Relationships";
-}
 
 std::string Row(std::string_view label, const LoadTally& tally) {
     char row[160];
@@ -40,7 +30,7 @@ std::string SummaryTable(const DataFileNames& fileNames, const std::array<LoadTa
         const auto index = static_cast<std::size_t>(kind) - 1;
         if (fileNames[index].empty()) continue;
         const LoadTally& tally = tallies[index];
-        table += Row(RowLabelOf(kind), tally);
+        table += Row(ContentsLabelOf(kind), tally);
         total.lines += tally.lines;
         for (std::size_t outcome = 0; outcome < total.outcomes.size(); ++outcome) {
             total.outcomes[outcome] += tally.outcomes[outcome];

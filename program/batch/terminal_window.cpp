@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/system/interrupt.h"
+#include "program/batch/file_labels.h"
 #include "program/batch/terminal_output.h"
 #include "program/batch/terminal_prompt.h"
 #include "program/run/prompts.h"
@@ -18,18 +19,6 @@ namespace {
 
 using platform::system::TakeInterrupt;
 using platform::system::TerminationSignal;
-
-std::string_view LabelOf(FileKind kind) {
-    switch (kind) {
-        case FileKind::Group:
-            return "Groups";
-        case FileKind::User:
-            return "Users";
-        case FileKind::Relationship:
-            break;
-    }
-    return "Relationships";
-}
 
 std::string_view NameOf(MessageAnswer answer) {
     switch (answer) {
@@ -83,7 +72,7 @@ void TerminalWindow::ScreenLoad() {
 }
 
 void TerminalWindow::InitProgress(FileKind kind) {
-    if (progress_) progress_->Start(LabelOf(kind), LinesOfKind(kind));
+    if (progress_) progress_->Start(ContentsLabelOf(kind), LinesOfKind(kind));
 }
 
 void TerminalWindow::UpdateProgress(int32_t lines) {

@@ -292,7 +292,7 @@ exit $status)";
     const std::string failure =
         "Cannot write the password file '" + full + "/UserPass.txt': No space left on device";
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_THAT(run.out, HasSubstr(failure));
+    EXPECT_THAT(run.out, HasSubstr(failure)) << run.err;
     EXPECT_TRUE(testing::MaskedLog(saved + "/Orvenda.Log").ends_with(TimedLine(failure)));
     const std::string passwords = ReadFileBytes(saved + "/UserPass.txt");
     EXPECT_FALSE(UsersIn(passwords).empty());
