@@ -61,10 +61,13 @@ std::string ProgressLine(std::string_view label, int32_t value, int32_t maximum)
 std::string PaceText(int32_t value, int32_t maximum, double seconds) {
     if (seconds < 1 || value <= 0) return "";
     const double rate = value / seconds;
-    std::string text = ", " + Rate(rate) + " lines/s";
+    std::string text(", ");
+    text.append(Rate(rate)).append(" lines/s");
     const int32_t left = std::max(maximum - value, 0);
     if (left > 0) {
-        text += ", " + Duration(static_cast<int64_t>(std::ceil(left / rate))) + " left";
+        text.append(", ")
+            .append(Duration(static_cast<int64_t>(std::ceil(left / rate))))
+            .append(" left");
     }
     return text;
 }
@@ -104,7 +107,11 @@ void ProgressBar::Break() {
 void ProgressBar::Draw(const std::string& line) {
     if (line == drawn_) return;
     const bool shorter = line.size() < drawn_.size();
-    WriteText(fd_, "\r" + std::string(shorter ? kEraseLine : "") + line);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "\r" + std::string.
+    std::string text("\r");
+    if (shorter) text.append(kEraseLine);
+    text.append(line);
+    WriteText(fd_, text);
     drawn_ = line;
 }
 

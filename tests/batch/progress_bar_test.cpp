@@ -137,10 +137,13 @@ TEST_F(ProgressBarTest, ThePaceJoinsTheBarOnceASecondAndTheFullBarReplacesIt) {
         bar.Finish();
     }
     const std::string shown = Shown();
-    EXPECT_NE(shown.find("\r" + ProgressLine("Users", 100, 1000) + ", 100 lines/s, 0:09 left"),
+    EXPECT_NE(shown.find(std::string("\r")
+                             .append(ProgressLine("Users", 100, 1000))
+                             .append(", 100 lines/s, 0:09 left")),
               std::string::npos)
         << shown;
-    EXPECT_TRUE(shown.ends_with("\r\x1b[K" + ProgressLine("Users", 1000, 1000) + "\n"));
+    EXPECT_TRUE(shown.ends_with(
+        std::string("\r\x1b[K").append(ProgressLine("Users", 1000, 1000)).append("\n")));
     EXPECT_LE(std::count(shown.begin(), shown.end(), '\r'), 121 + 10);
 }
 
