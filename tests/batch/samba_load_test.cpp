@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -80,6 +81,9 @@ class SambaLoadTest : public ::testing::Test {
         outcome.log = testing::MaskedLog(copy.PathOf("Orvenda.Log"));
         ReplaceAll(outcome.log, "'\\\\" + computer_ + "'", "'\\\\SERVER'");
         ReplaceAll(outcome.log, "'\\\\DC1'", "'\\\\SERVER'");
+        // The completion text names the log by its full path, in each run's own folder.
+        ReplaceAll(outcome.result.out, std::filesystem::path(copy.program()).parent_path().string(),
+                   "FOLDER");
         return outcome;
     }
 
