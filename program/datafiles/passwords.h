@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "program/datafiles/file_descriptor.h"
+#include "platform/system/file_descriptor.h"
 
 namespace orvenda {
+
+using platform::system::FileDescriptor;
 
 inline constexpr const char* kPasswordFileName = "UserPass.txt";
 
