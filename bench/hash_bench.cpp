@@ -2,9 +2,8 @@
 //
 //   build/bin/hash_bench [HASHES]   (default 100)
 //       for each way of hashing, the wall-clock and CPU milliseconds per hash, and the page
-//       faults per hash: crypt_r at cost 4 (yescrypt's memory mapped afresh for each hash, one
-//       core), the embedded database's hasher with the same parameters (memory kept), and the
-//       hasher as the database uses it (memory kept, the hash split over two cores).
+//       faults per hash: crypt_r at cost 4 (yescrypt's memory mapped afresh for each hash) and
+//       the embedded database's hasher (the same hash, its memory kept).
 
 #include <crypt.h>
 #include <sys/resource.h>
@@ -82,9 +81,7 @@ int main(int argc, char** argv) {
         }
     });
     PasswordHasher& hasher = PasswordHasher::OfThisThread();
-    Measure("hasher, cost 4 on one core (memory kept)", hashes,
-            [&](const std::string& p) { hasher.Hash(p, CryptSettingAtCost4()); });
-    Measure("hasher as the database uses it (two cores)", hashes,
+    Measure("embedded database's hasher (memory kept)", hashes,
             [&](const std::string& p) { hasher.Hash(p, NewPasswordSetting()); });
     return 0;
 }

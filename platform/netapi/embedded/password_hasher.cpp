@@ -1,11 +1,8 @@
 #include "platform/netapi/embedded/password_hasher.h"
 
-#include <omp.h>
 #include <string.h>
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <span>
 #include <stdexcept>
@@ -20,21 +17,6 @@ constexpr std::size_t kSaltBytes = 16;
 // "$y$" with parameters and salt, then "$" and the 43 characters of the hash, with room to spare.
 constexpr std::size_t kHashBufferSize = 256;
 
-// The process whose threads compute the parts of a hash. OpenMP keeps those threads for the
-// next hash, and a child made by fork() inherits the record of them but not the threads: a
-// hash there that waited for them would never end. The child computes the parts one after the
-// other instead, to the same hash.
-std::atomic<pid_t> processWithHashThreads{0};
-
-int HashThreadsForThisProcess() {
-    const pid_t self = getpid();
-    pid_t owner = 0;
-    if (processWithHashThreads.compare_exchange_strong(owner, self) || owner == self) {
-        return static_cast<int>(kPasswordHashThreads);
-    }
-    return 1;
-}
-
 }  // namespace
 
 std::string NewPasswordSetting() {
@@ -44,7 +26,7 @@ std::string NewPasswordSetting() {
     parameters.flags = YESCRYPT_DEFAULTS;
     parameters.N = kPasswordHashBlocks;
     parameters.r = kPasswordHashBlockSize;
-    parameters.p = kPasswordHashThreads;
+    parameters.p = 1;
     std::array<uint8_t, kHashBufferSize> setting{};
     if (yescrypt_encode_params_r(&parameters, reinterpret_cast<const uint8_t*>(salt.data()),
                                  salt.size(), setting.data(), setting.size()) == nullptr) {
@@ -67,8 +49,6 @@ PasswordHasher& PasswordHasher::OfThisThread() {
 }
 
 std::string PasswordHasher::Hash(std::string_view password, const std::string& setting) {
-    // One thread per part of the hash, whatever the number of cores: more would only wait.
-    omp_set_num_threads(HashThreadsForThisProcess());
     std::array<uint8_t, kHashBufferSize> hash{};
     const uint8_t* made = yescrypt_r(
         nullptr, &memory_, reinterpret_cast<const uint8_t*>(password.data()), password.size(),

@@ -1,8 +1,8 @@
 #pragma once
 
-// yescrypt hashing that keeps its working memory: mapping and faulting in fresh memory for every
-// hash cost a third of the hash's time. Hashes are standard "$y$" strings, which libxcrypt's
-// crypt() verifies.
+// yescrypt hashing that keeps its working memory: libxcrypt maps, faults in and unmaps 8 MiB for
+// every hash, which made its hashes take about five times as long. Hashes are standard "$y$"
+// strings, the same that libxcrypt's crypt() makes and verifies.
 
 #include <cstdint>
 #include <string>
@@ -12,13 +12,12 @@
 
 namespace netapi::embedded {
 
-// The memory and work of libxcrypt's yescrypt at cost 4: N = 2048 blocks of r = 32 x 128 bytes,
-// 8 MiB (/etc/shadow's default, cost 5, takes twice the memory and time). The work is split
-// into p = 2 parts that run on two cores at once; the parts share the whole 8 MiB and add up
-// to the same work, so a guess costs an attacker what it did with p = 1.
+// libxcrypt's yescrypt at cost 4: N = 2048 blocks of r = 32 x 128 bytes, 8 MiB, on one thread
+// (p = 1). /etc/shadow's default, cost 5, takes twice the memory and time. Splitting a hash
+// over two cores (p = 2, same memory and work) made loads slower on a busy machine: OpenMP's
+// threads spin between hashes and double its processor time.
 inline constexpr uint64_t kPasswordHashBlocks = 2048;
 inline constexpr uint32_t kPasswordHashBlockSize = 32;
-inline constexpr uint32_t kPasswordHashThreads = 2;
 
 // A new setting for PasswordHasher::Hash: the parameters above and 16 random bytes of salt.
 // Throws std::runtime_error when the system gives no random bytes.

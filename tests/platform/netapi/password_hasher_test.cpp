@@ -72,8 +72,8 @@ TEST(PasswordHasherTest, HashesAreVerifiedByCryptAndCryptsHashesAreReproduced) {
 
 TEST(PasswordHasherTest, SettingsKeepCryptsCost4AndDrawAFreshSalt) {
     const std::string setting = NewPasswordSetting();
-    // "$y$", the flags, N and r are the first three characters of the parameters; p follows.
-    EXPECT_EQ(setting.substr(0, 6), XcryptSettingAtCost4().substr(0, 6));
+    // "$y$", then the flags, N and r, then the salt.
+    EXPECT_EQ(setting.substr(0, 7), XcryptSettingAtCost4().substr(0, 7));
     EXPECT_NE(NewPasswordSetting(), setting);
 
     PasswordHasher hasher;
@@ -128,14 +128,15 @@ TEST(PasswordHasherTest, ThreadsHashAtOnceEachInItsOwnMemory) {
     }
 }
 
-// The threads that computed the parent's hashes do not exist in a child made by fork().
+// A child made by fork() inherits the parent's hasher, memory and all: its hashes must end and
+// be the same (threads kept by a hasher, as OpenMP keeps them, would be missing there).
 TEST(PasswordHasherTest, ChildOfAProcessThatHashedHashesToo) {
     const std::string setting = NewPasswordSetting();
     const std::string parents = PasswordHasher::OfThisThread().Hash("Secret#1", setting);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        alarm(30);  // a hash that waits for threads that are gone ends the child here
+        alarm(30);  // a hash that waited for missing threads would end the child here
         const std::string childs = PasswordHasher::OfThisThread().Hash("Secret#1", setting);
         _exit(childs == parents ? 0 : 1);
     }
