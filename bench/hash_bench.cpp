@@ -2,8 +2,9 @@
 //
 //   build/bin/hash_bench [HASHES]   (default 100)
 //       for each way of hashing, the wall-clock and CPU milliseconds per hash, and the page
-//       faults per hash: crypt_r at cost 4 (yescrypt's memory mapped afresh for each hash) and
-//       the embedded database's hasher (the same hash, its memory kept).
+//       faults per hash: crypt_r at cost 4 (yescrypt's memory mapped afresh for each hash),
+//       yescrypt's own code with the same parameters, its memory also mapped for each hash,
+//       and the embedded database's hasher (that code, its memory kept).
 
 #include <crypt.h>
 #include <sys/resource.h>
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
             std::exit(1);
         }
     });
+    Measure("yescrypt's code, memory mapped for each hash", hashes,
+            [](const std::string& p) { PasswordHasher().Hash(p, NewPasswordSetting()); });
     PasswordHasher& hasher = PasswordHasher::OfThisThread();
     Measure("embedded database's hasher (memory kept)", hashes,
             [&](const std::string& p) { hasher.Hash(p, NewPasswordSetting()); });
