@@ -56,6 +56,9 @@ extern bool gLogStarted;
 // The load pauses for a second every 100 lines, to spare the target (cleared by batch
 // --no-pause).
 extern bool gbLoadPauses;
+// A run's start removes the previous run's rejects files and each starts afresh at its first
+// line; set, a run keeps them and adds its lines to theirs (a resumed run finishing another).
+extern bool gbAppendRejects;
 // What the last load made of each file's lines, by kind in the order of the kinds.
 extern std::array<LoadTally, 3> gLoadTallies;
 
