@@ -42,7 +42,7 @@ class DataLineItem {
                  PasswordFile* passwordFile)
         : kind_(kind), fields_(fields), state_(state) {
         if (kind == FileKind::User && IsAddAction()) {
-            password_ = MakePassword(fields.Value("Name"), passwordFile);
+            password_ = MakePassword(fields.Value("Name"), passwordFile, fields.Value("FullName"));
             passwordFile_ = passwordFile;
         }
         if (kind == FileKind::Relationship) {
@@ -144,10 +144,10 @@ class RefusalPause {
     bool cancelConfirmed_ = false;
 };
 
-// The generated-password file belongs to the user file under the random policy when adding.
+// The generated-password file belongs to the user file under a generating policy when adding.
 std::unique_ptr<PasswordFile> OpenPasswordFile(FileKind kind) {
     if (kind != FileKind::User) return nullptr;
-    if (glPasswordOption != kPasswordRandom || glAction == kActionDelete) {
+    if (!GeneratesPasswords() || glAction == kActionDelete) {
         gsPasswordFile.clear();
         return nullptr;
     }

@@ -369,7 +369,7 @@ const UsageRow kUsageRows[] = {
      "orvenda: unknown option '-platform'\nUsage: orvenda ["},
     {"AWrongChoice",
      {"--users", "u.txt", "--passwords", "secret"},
-     "orvenda: --passwords does not take 'secret': --passwords none|username|random\n"
+     "orvenda: --passwords does not take 'secret': --passwords none|username|random|strong\n"
      "Try 'orvenda --help' for more information.\n"},
     {"NoDataFile",
      {"--yes", "--users", "   "},
