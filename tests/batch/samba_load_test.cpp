@@ -274,33 +274,38 @@ TEST_F(SambaLoadTest, PasswordRefusedByThePolicyStopsTheRunAndLeavesNoUser) {
 // taken, and a password recorded in UserPass.txt gets its user a Kerberos ticket.
 TEST_F(SambaLoadTest, StrongPasswordsLoadUnderTheDefaultPolicyAndLogOn) {
     const std::string users = File("users.txt", "strong1, Strong One,,,,,\r\nstrong2,,,,,,\r\n");
-    const std::string logs = data_.PathOf("logs");
     SetDefaultPasswordPolicy(true);
-    const Outcome samba = RunOn(true, {"--users", users, "--passwords", "strong",
-                                       "--no-must-change", "--log-dir", logs, "--yes"});
-    EXPECT_EQ(samba.result.status, 0) << samba.result.err << samba.log;
+    const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
+    const testing::ProgramCopy copy;
+    const ProgramResult run =
+        testing::RunProgram(copy.program(), {"--domain", domain_, "--users", users, "--passwords",
+                                             "strong", "--no-must-change", "--yes"});
+    EXPECT_EQ(run.status, 0) << run.err << testing::ReadFileBytes(copy.PathOf("Orvenda.Log"));
 
-    std::istringstream lines(testing::ReadFileBytes(logs + "/UserPass.txt"));
+    std::istringstream lines(testing::ReadFileBytes(copy.PathOf("UserPass.txt")));
     std::string user;
     std::string password;
     std::getline(lines, user);
     std::getline(lines, user);
     std::vector<std::string> recorded;
-    const ScopedEnvironment cache("KRB5CCNAME", ("FILE:" + data_.PathOf("ccache")).c_str());
-    const auto logOn = [&](const std::string& name, const std::string& secret) {
-        const ScopedEnvironment given("ORVENDA_TEST_PASSWORD", secret.c_str());
-        return testing::RunProgram(
-                   "/bin/sh", {"-c", "printf '%s\\n' \"$ORVENDA_TEST_PASSWORD\" | kinit \"$1\"",
-                               "sh", name + "@" + Setting("ORVENDA_TEST_DC_REALM")})
-            .status;
-    };
-    while (lines >> user >> password) {
-        recorded.push_back(user);
-        EXPECT_GE(password.size(), 14u) << user;
-        EXPECT_EQ(logOn(user, password), 0) << user;
+    {
+        // The users' own tickets, kept apart from the operator's credentials.
+        const ScopedEnvironment cache("KRB5CCNAME", ("FILE:" + data_.PathOf("ccache")).c_str());
+        const auto logOn = [&](const std::string& name, const std::string& secret) {
+            const ScopedEnvironment given("ORVENDA_TEST_PASSWORD", secret.c_str());
+            return testing::RunProgram(
+                "/bin/sh", {"-c", "printf '%s\\n' \"$ORVENDA_TEST_PASSWORD\" | kinit \"$1\"", "sh",
+                            name + "@" + Setting("ORVENDA_TEST_DC_REALM")});
+        };
+        while (lines >> user >> password) {
+            recorded.push_back(user);
+            EXPECT_GE(password.size(), 14u) << user;
+            const ProgramResult kinit = logOn(user, password);
+            EXPECT_EQ(kinit.status, 0) << user << ": " << kinit.err;
+        }
+        EXPECT_NE(logOn("strong1", "not-the-Password-1").status, 0) << "any password logs on";
     }
     EXPECT_THAT(recorded, ElementsAre("strong1", "strong2"));
-    EXPECT_NE(logOn("strong1", "not-the-Password-1"), 0) << "any password would log on";
     SetDefaultPasswordPolicy(false);
     RunOn(true, {"--users", users, "--action", "delete", "--yes"});
     EXPECT_EQ(OnDc({"user", "show", "strong1"}), "");
