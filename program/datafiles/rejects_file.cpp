@@ -166,16 +166,9 @@ void RejectsFile::Write(int32_t lineNumber, std::string_view lineText,
                         const DirectiveState& directives) {
     if (!file_) Open();
     std::string text = DirectiveLines(directives);
-    const std::string line = "Line " + std::to_string(lineNumber);
-    if (lineText.empty()) {
-        text += CommentLine(line +
-                            " is longer than any valid line and is not copied here: fix it"
-                            " in the data file.");
-    } else {
-        text += CommentLine(line);
-        text += lineText;
-        text += kLineEnd;
-    }
+    text += CommentLine("Line " + std::to_string(lineNumber));
+    text += lineText;
+    text += kLineEnd;
     WriteAll(*file_, text, path_, kWhat);
     inForce_ = directives;
 }

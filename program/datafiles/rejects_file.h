@@ -43,9 +43,9 @@ class RejectsFile {
     RejectsFile(const RejectsFile&) = delete;
     RejectsFile& operator=(const RejectsFile&) = delete;
 
-    // Writes line `lineNumber` of the data file, `lineText` as read (empty for a line too long
-    // to hold, which is named in a comment instead), after the directives of `directives` that
-    // the file does not have in force yet. Raises a RunError when it cannot.
+    // Writes line `lineNumber` of the data file, `lineText` as read, after a comment with its
+    // number and the directives of `directives` that the file does not have in force yet.
+    // Raises a RunError when it cannot.
     void Write(int32_t lineNumber, std::string_view lineText, const DirectiveState& directives);
 
   private:
