@@ -10,21 +10,25 @@
 #include <sstream>
 
 #include "platform/netapi/netapi.h"
+#include "program/accounts/halvern_binding.h"
 #include "program/run/run_state.h"
 #include "tests/accounts/stored_password_hash.h"
 #include "tests/support/account_queries.h"
 #include "tests/support/log_file.h"
 #include "tests/support/row_name.h"
 #include "tests/support/run_fixture.h"
+#include "tests/support/scoped_environment.h"
 
 namespace orvenda {
 namespace {
 
 using testing::FindUser;
+using ::testing::HasSubstr;
 using testing::PasswordMatches;
 using testing::ReadFileBytes;
 using testing::RowName;
 using testing::RunTest;
+using testing::ScopedEnvironment;
 
 constexpr std::array<std::string_view, 4> kClasses{kUpperCaseLetters, kLowerCaseLetters, kDigits,
                                                    kSymbols};
@@ -193,6 +197,21 @@ TEST_F(StrongPasswordRunTest, TakeTheTargetsMinimumLengthAndAreRecordedForEveryN
     }
     EXPECT_TRUE(recorded.contains("jsmith"));
     EXPECT_TRUE(recorded.contains("mbrown"));
+}
+
+// A target that does not tell its policy gets passwords of the least length, and the log says
+// so.
+TEST_F(StrongPasswordRunTest, ATargetThatHidesItsPolicyGetsTheLeastLength) {
+    halvern::SetHalvernLibraryForTesting("libflaky_halvern.so");
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "GetMinPasswordLength:5");
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    ASSERT_EQ(Run("", users, "", kActionAddIgnoreExisting, kPasswordStrong), RunResult::Completed);
+    EXPECT_THAT(ReadFileBytes(gsLogFile),
+                HasSubstr("The password policy of the target SAM database could not be read: "
+                          "Access denied. Strong passwords of 14 characters are made."));
+    const auto recorded = RecordedPasswords();
+    ASSERT_TRUE(recorded.contains("jsmith"));
+    EXPECT_EQ(recorded.at("jsmith").size(), 14u);
 }
 
 }  // namespace
