@@ -94,6 +94,7 @@ void RemoveRejectsFiles() {
 
 std::string RejectedPartOfLine(FileKind kind, std::string_view lineText,
                                const OperationResult& result) {
+    if (kind != FileKind::Relationship) return std::string(lineText);
     const std::vector<std::string_view> pieces = CutAtCommas(lineText);
     // A relationship line's operation makes one call per related name, in the line's order;
     // the fields are cut at every comma, so each piece after the first is one related name.
@@ -101,8 +102,8 @@ std::string RejectedPartOfLine(FileKind kind, std::string_view lineText,
         return call.status != halvern::kSuccess;
     };
     const auto failures = std::ranges::count_if(result.calls, failedCall);
-    if (kind != FileKind::Relationship || pieces.size() != result.calls.size() + 1 ||
-        failures == 0 || failures == std::ssize(result.calls)) {
+    if (pieces.size() != result.calls.size() + 1 || failures == 0 ||
+        failures == std::ssize(result.calls)) {
         return std::string(lineText);
     }
     std::string part(pieces.front());
