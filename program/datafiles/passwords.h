@@ -49,8 +49,13 @@ class PasswordFile {
     std::optional<off_t> lastLineStart_;  // where the line written last starts
 };
 
+// Whether the run's password policy makes passwords that the password file records.
+bool GeneratesPasswords();
+
 // The password for a new user under the run's password policy (glPasswordOption): empty, the
-// user's name, or a random one, which is also written to `file` with the name.
-std::string MakePassword(const std::string& userName, PasswordFile* file);
+// user's name, or a random or strong one, which is also written to `file` with the name. A
+// strong password holds no part of `fullName`.
+std::string MakePassword(const std::string& userName, PasswordFile* file,
+                         std::string_view fullName = {});
 
 }  // namespace orvenda

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "program/datafiles/preprocess.h"
+#include "program/datafiles/rejects_file.h"
 #include "program/run/load_phase.h"
 #include "program/run/problem_report.h"
 #include "program/run/run_error.h"
@@ -58,6 +59,7 @@ RunResult RunPhases(const DataFileNames& fileNames, int32_t action, int32_t pass
     try {
         ForgetShownProblems();
         OpenLog();
+        if (!gbAppendRejects) RemoveRejectsFiles();
         glAction = action;
         glPasswordOption = passwordOption;
         giMustChange = mustChange;

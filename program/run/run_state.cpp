@@ -17,6 +17,8 @@ bool gbCancel = false;
 bool gbViewLog = false;
 bool gLogStarted = false;
 bool gbLoadPauses = true;
+bool gbAppendRejects = false;
+int32_t glTargetMinPasswordLength = 0;
 std::array<LoadTally, 3> gLoadTallies;
 std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
 
