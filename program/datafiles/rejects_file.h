@@ -11,12 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/file_descriptor.h"
 #include "program/accounts/operation_result.h"
 #include "program/datafiles/directive_state.h"
-#include "program/datafiles/file_descriptor.h"
 #include "program/run/run_state.h"
 
 namespace orvenda {
+
+using platform::system::FileDescriptor;
 
 // "Orvenda.Rejects.Users.txt" and its kin, in the folder of the run log (gsLogFile).
 std::string RejectsFilePath(FileKind kind);
