@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/netapi/read_only_provider.h"
 #include "platform/system/computer_name.h"
 #include "platform/system/interrupt.h"
 #include "platform/system/program_folder.h"
@@ -21,6 +23,7 @@
 #include "program/batch/terminal_output.h"
 #include "program/batch/terminal_window.h"
 #include "program/datafiles/data_format.h"
+#include "program/preview/preview_output.h"
 #include "program/run/connection_test.h"
 #include "program/run/ok_command.h"
 #include "program/run/run_driver.h"
@@ -91,6 +94,32 @@ int CheckCommand(const RunSettings& settings) {
     return kExitSuccess;
 }
 
+// A preview: what a run with these settings would do with each line, on standard output as
+// text or JSON; nothing on the target changes, and the last run's log stays as it is.
+int PreviewCommand(const BatchOptions& options) {
+    const RunSettings& settings = options.settings;
+    const DataFileNames fileNames{settings.groupFile, settings.userFile, settings.relationshipFile};
+    if (fileNames == DataFileNames{}) return MissingDataFiles();
+    // Halvern, loaded at the first account call, then refuses any write, whatever happens.
+    setenv(netapi::kReadOnlyVariable, "1", 1);
+    const std::unique_ptr<RunLock> lock = LockForCommand();
+    if (!lock) return kExitFailure;
+    PreviewReport report;
+    std::vector<std::string> preprocessing;
+    const RunResult result =
+        PreviewDataLoad(fileNames, settings.action, settings.passwordOption, report, preprocessing);
+    if (result == RunResult::Stopped) {
+        std::string found;
+        for (const std::string& line : preprocessing) found += line + "\n";
+        WriteText(STDERR_FILENO, found);
+        WriteText(STDOUT_FILENO, gsLastError + "\n");
+        return kExitFailure;
+    }
+    WriteText(STDOUT_FILENO,
+              options.format == PreviewFormat::Json ? PreviewJson(report) : PreviewText(report));
+    return static_cast<int>(result);
+}
+
 int RunCommand(const BatchOptions& options) {
     if (!options.logFolder.empty()) platform::system::SetStateFolder(options.logFolder);
     if (options.command == Command::Help) {
@@ -108,6 +137,8 @@ int RunCommand(const BatchOptions& options) {
             return TestCommand() ? kExitSuccess : kExitFailure;
         case Command::Check:
             return CheckCommand(options.settings);
+        case Command::Preview:
+            return PreviewCommand(options);
         default:
             return LoadCommand(window, options.settings);
     }

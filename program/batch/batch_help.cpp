@@ -8,7 +8,8 @@ constexpr std::string_view kSynopsis =
     "               [--groups FILE] [--users FILE] [--relationships FILE]\n"
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random] [--no-must-change]\n"
-    "               [--no-pause] [--yes] [--check | --test] [--help] [--version]\n";
+    "               [--no-pause] [--yes] [--check | --test | --preview [--format text|json]]\n"
+    "               [--help] [--version]\n";
 
 constexpr std::string_view kOptions =
     "Loads accounts from data files into an account database. Without arguments it\n"
@@ -26,11 +27,14 @@ constexpr std::string_view kOptions =
     "  --yes               start the load without asking (no terminal: declined)\n"
     "  --check             check the data files and count their items; no target\n"
     "  --test              add and delete a test user on the target\n"
+    "  --preview           say what a run would do with each line; change nothing\n"
+    "  --format            the preview as text (default) or json\n"
     "  --log-dir DIR       write the run log and UserPass.txt in DIR instead\n"
     "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n";
 
 constexpr std::string_view kExitStatus =
-    "Exit: 0 done, 2 items invalid or rejected, 3 cancelled, 1 failed, 64 usage.\n";
+    "Exit: 0 done, 2 items invalid or rejected (or would be, in a preview), 3 cancelled,\n"
+    "1 failed, 64 usage.\n";
 
 }  // namespace
 

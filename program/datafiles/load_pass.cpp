@@ -11,6 +11,7 @@
 #include "program/accounts/user_operations.h"
 #include "program/datafiles/checked_content.h"
 #include "program/datafiles/data_format.h"
+#include "program/datafiles/directive_state.h"
 #include "program/datafiles/line_reader.h"
 #include "program/datafiles/passwords.h"
 #include "program/run/prompts.h"
@@ -28,22 +29,6 @@ constexpr uint32_t kPauseMilliseconds = 1000;
 // the database busy) gets a breather and is made again, a few times.
 constexpr int kResourceRetries = 3;
 constexpr uint32_t kResourceRetryMilliseconds = 2000;
-
-struct DirectiveState {
-    GroupType groupType = GroupType::Global;
-    RelationshipMode mode = RelationshipMode::UserInGroups;
-};
-
-void ApplyDirective(FileKind kind, const std::string& word, DirectiveState& state) {
-    if (kind == FileKind::User) return;
-    if (word == kDirectiveGlobal) state.groupType = GroupType::Global;
-    if (word == kDirectiveLocal) state.groupType = GroupType::Local;
-    if (kind != FileKind::Relationship) return;
-    if (word == kDirectiveUserInGroups) state.mode = RelationshipMode::UserInGroups;
-    if (word == kDirectiveGroupHasUsers) state.mode = RelationshipMode::GroupHasUsers;
-    if (word == kDirectiveGroupInGroups) state.mode = RelationshipMode::GroupInGroups;
-    if (word == kDirectiveGroupHasGroups) state.mode = RelationshipMode::GroupHasGroups;
-}
 
 bool IsAddAction() {
     return glAction == kActionAddIgnoreExisting || glAction == kActionAddUpdateExisting;
