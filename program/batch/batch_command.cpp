@@ -26,6 +26,7 @@
 #include "program/preview/preview_output.h"
 #include "program/run/connection_test.h"
 #include "program/run/ok_command.h"
+#include "program/run/preview_command.h"
 #include "program/run/run_driver.h"
 #include "program/run/run_lock.h"
 #include "program/run/run_state.h"
@@ -96,28 +97,20 @@ int CheckCommand(const RunSettings& settings) {
 
 // A preview: what a run with these settings would do with each line, on standard output as
 // text or JSON; nothing on the target changes, and the last run's log stays as it is.
-int PreviewCommand(const BatchOptions& options) {
-    const RunSettings& settings = options.settings;
-    const DataFileNames fileNames{settings.groupFile, settings.userFile, settings.relationshipFile};
-    if (fileNames == DataFileNames{}) return MissingDataFiles();
+int PreviewBatchCommand(const BatchOptions& options) {
     // Halvern, loaded at the first account call, then refuses any write, whatever happens.
     setenv(netapi::kReadOnlyVariable, "1", 1);
-    const std::unique_ptr<RunLock> lock = LockForCommand();
-    if (!lock) return kExitFailure;
-    PreviewReport report;
-    std::vector<std::string> preprocessing;
-    const RunResult result =
-        PreviewDataLoad(fileNames, settings.action, settings.passwordOption, report, preprocessing);
-    if (result == RunResult::Stopped) {
-        std::string found;
-        for (const std::string& line : preprocessing) found += line + "\n";
-        WriteText(STDERR_FILENO, found);
+    const std::optional<PreviewRun> run = PreviewCommand(options.settings);
+    if (!run) return MissingDataFiles();
+    if (run->result == RunResult::Stopped) {
+        // Why, and what pre-processing found, for the operator; standard output says it failed.
+        WriteText(STDERR_FILENO, PreviewRunText(*run));
         WriteText(STDOUT_FILENO, gsLastError + "\n");
         return kExitFailure;
     }
-    WriteText(STDOUT_FILENO,
-              options.format == PreviewFormat::Json ? PreviewJson(report) : PreviewText(report));
-    return static_cast<int>(result);
+    WriteText(STDOUT_FILENO, options.format == PreviewFormat::Json ? PreviewJson(run->report)
+                                                                   : PreviewText(run->report));
+    return static_cast<int>(run->result);
 }
 
 int RunCommand(const BatchOptions& options) {
@@ -138,7 +131,7 @@ int RunCommand(const BatchOptions& options) {
         case Command::Check:
             return CheckCommand(options.settings);
         case Command::Preview:
-            return PreviewCommand(options);
+            return PreviewBatchCommand(options);
         default:
             return LoadCommand(window, options.settings);
     }
