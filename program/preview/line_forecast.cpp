@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/system/unicode_text.h"
-#include "program/accounts/halvern_binding.h"
-#include "program/accounts/net_error_text.h"
 #include "program/datafiles/passwords.h"
 
 namespace orvenda {
@@ -214,8 +212,8 @@ PreviewLine LineForecast::ForecastRelationship(const FieldSet& fields,
     return line;
 }
 
-std::optional<std::string> LineForecast::PasswordRefusal(const std::string& userName) {
-    const std::optional<int32_t>& minimum = MinPasswordLength();
+std::optional<std::string> LineForecast::PasswordRefusal(const std::string& userName) const {
+    const std::optional<int32_t>& minimum = report_.minPasswordLength;
     if (!minimum) return std::nullopt;
     // The same policy as the run's; a random password has the same length whatever its number.
     const auto length = static_cast<int32_t>(
@@ -223,23 +221,6 @@ std::optional<std::string> LineForecast::PasswordRefusal(const std::string& user
     if (length >= *minimum) return std::nullopt;
     return "a password of " + std::to_string(length) +
            " character(s) is shorter than the target's minimum of " + std::to_string(*minimum);
-}
-
-const std::optional<int32_t>& LineForecast::MinPasswordLength() {
-    if (policyRead_) return report_.minPasswordLength;
-    policyRead_ = true;
-    int32_t length = 0;
-    const int32_t status = halvern::GetMinPasswordLength(report_.server, length);
-    if (status == halvern::kSuccess) {
-        report_.minPasswordLength = length;
-        report_.notes.push_back(
-            "New users' passwords are checked against the target's minimum length only: a "
-            "domain's complexity and history rules cannot be checked in advance.");
-    } else {
-        report_.notes.push_back("The target's minimum password length could not be read (" +
-                                NetErrorText(status) + "): new users' passwords are not checked.");
-    }
-    return report_.minPasswordLength;
 }
 
 }  // namespace orvenda

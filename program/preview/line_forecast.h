@@ -16,9 +16,10 @@ namespace orvenda {
 
 class LineForecast {
   public:
-    // Under the run's action and password option (glAction, glPasswordOption); the target's
-    // password policy is read once, the first time a user would be created, into `report`.
-    LineForecast(PlannedState& state, PreviewReport& report) : state_(state), report_(report) {}
+    // Under the run's action and password option (glAction, glPasswordOption), and the
+    // target's minimum password length as `report` holds it.
+    LineForecast(PlannedState& state, const PreviewReport& report)
+        : state_(state), report_(report) {}
 
     PreviewLine Forecast(FileKind kind, const FieldSet& fields, const DirectiveState& directives);
 
@@ -27,12 +28,10 @@ class LineForecast {
     PreviewLine ForecastUser(const FieldSet& fields);
     PreviewLine ForecastRelationship(const FieldSet& fields, const DirectiveState& directives);
     // The reason a new user's password would be refused, or none.
-    std::optional<std::string> PasswordRefusal(const std::string& userName);
-    const std::optional<int32_t>& MinPasswordLength();
+    std::optional<std::string> PasswordRefusal(const std::string& userName) const;
 
     PlannedState& state_;
-    PreviewReport& report_;
-    bool policyRead_ = false;
+    const PreviewReport& report_;
 };
 
 }  // namespace orvenda

@@ -173,6 +173,7 @@ std::string PreviewText(const PreviewReport& report) {
     const int32_t failures = report.Failures();
     text += failures == 0 ? "No line would fail.\n"
                           : std::to_string(failures) + " line(s) would fail.\n";
+    if (!report.runStop.empty()) text += report.runStop + "\n";
     return text;
 }
 
@@ -182,7 +183,9 @@ std::string PreviewJson(const PreviewReport& report) {
                        ", \"minPasswordLength\": " +
                        (report.minPasswordLength ? std::to_string(*report.minPasswordLength)
                                                  : std::string("null")) +
-                       ", \"notes\": " + JsonArray(report.notes) + ", \"files\": [";
+                       ", \"notes\": " + JsonArray(report.notes) + ", \"runStop\": " +
+                       (report.runStop.empty() ? std::string("null") : JsonString(report.runStop)) +
+                       ", \"files\": [";
     std::vector<const FilePreview*> named;
     for (const FileKind kind : kAllFileKinds) {
         const FilePreview& file = report.files[static_cast<std::size_t>(kind) - 1];

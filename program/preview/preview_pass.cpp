@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "program/accounts/halvern_binding.h"
+#include "program/accounts/net_error_text.h"
 #include "program/datafiles/checked_content.h"
 #include "program/datafiles/directive_state.h"
 #include "program/datafiles/line_reader.h"
@@ -46,12 +48,35 @@ FilePreview PreviewFile(FileKind kind, const std::string& fileName, LineForecast
     return preview;
 }
 
+// The target's minimum password length into `report`, with what it leaves unknown, and the stop
+// it means for a run: the run's test user has no password.
+void ReadPasswordPolicy(PreviewReport& report) {
+    int32_t length = 0;
+    const int32_t status = halvern::GetMinPasswordLength(report.server, length);
+    if (status != halvern::kSuccess) {
+        report.notes.push_back("The target's minimum password length could not be read (" +
+                               NetErrorText(status) + "): passwords are not checked.");
+        return;
+    }
+    report.minPasswordLength = length;
+    report.notes.push_back(
+        "Passwords are checked against the target's minimum length only: a domain's complexity "
+        "and history rules cannot be checked in advance.");
+    if (length > 0) {
+        report.runStop =
+            "A run would stop before its load: the target refuses its test user, "
+            "which has no password, for its minimum password length of " +
+            std::to_string(length) + ".";
+    }
+}
+
 }  // namespace
 
 PreviewReport PreviewLoad(const DataFileNames& fileNames) {
     PreviewReport report;
     report.server = gsServer;
     report.action = glAction;
+    ReadPasswordPolicy(report);
     PlannedState state(gsServer);
     LineForecast forecast(state, report);
     for (const FileKind kind : kAllFileKinds) {

@@ -73,10 +73,14 @@ struct PreviewReport {
     int32_t action = kActionAddIgnoreExisting;
     // The target's minimum password length, when the preview needed and could read it.
     std::optional<int32_t> minPasswordLength;
-    std::vector<std::string> notes;    // what the preview cannot know in advance
+    std::vector<std::string> notes;  // what the preview cannot know in advance
+    // Why a run would stop before its load, whatever its lines; empty when it would not.
+    std::string runStop;
     std::array<FilePreview, 3> files;  // by kind, in the order of the kinds
 
     int32_t Failures() const;
+    // Whether a run would stop, or fail on some line.
+    bool AnyFailure() const { return !runStop.empty() || Failures() > 0; }
 };
 
 }  // namespace orvenda

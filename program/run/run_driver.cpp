@@ -109,7 +109,7 @@ RunResult PreviewDataLoad(const DataFileNames& fileNames, int32_t action, int32_
         [&](int64_t) {
             if (SetServer()) throw RunError("Unable to establish the PDC name.");
             report = PreviewLoad(fileNames);
-            return report.Failures() > 0 ? RunResult::Rejected : RunResult::Completed;
+            return report.AnyFailure() ? RunResult::Rejected : RunResult::Completed;
         },
         &preprocessing);
     CloseLog();
