@@ -4,12 +4,11 @@ namespace orvenda::batch {
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "Usage: orvenda [--machine NAME | --domain NAME] [--no-pdc]\n"
-    "               [--groups FILE] [--users FILE] [--relationships FILE]\n"
+    "Usage: orvenda [--machine NAME | --domain NAME] [--no-pdc] [--help] [--version]\n"
+    "               [--groups FILE] [--users FILE] [--relationships FILE] [--yes]\n"
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random] [--no-must-change]\n"
-    "               [--no-pause] [--yes] [--check | --test | --preview [--format text|json]]\n"
-    "               [--help] [--version]\n";
+    "               [--no-pause] [--check | --test | --preview [--format text|json]]\n";
 
 constexpr std::string_view kOptions =
     "Loads accounts from data files into an account database. Without arguments it\n"
@@ -21,20 +20,17 @@ constexpr std::string_view kOptions =
     "  --action            add-ignore (default): add, leave existing accounts alone;\n"
     "                      add-update: add, update existing ones; delete\n"
     "  --passwords         new users' password: none (default), username, or random\n"
-    "                      (written to UserPass.txt beside the run log)\n"
     "  --no-must-change    new users need not change their password at first logon\n"
     "  --no-pause          no pause of a second every 100 lines of the load\n"
     "  --yes               start the load without asking (no terminal: declined)\n"
     "  --check             check the data files and count their items; no target\n"
     "  --test              add and delete a test user on the target\n"
-    "  --preview           say what a run would do with each line; change nothing\n"
-    "  --format            the preview as text (default) or json\n"
-    "  --log-dir DIR       write the run log and UserPass.txt in DIR instead\n"
+    "  --preview [--format text|json]  what a run would do, line by line; no change\n"
+    "  --log-dir DIR       the run log and UserPass.txt (random passwords) go to DIR\n"
     "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n";
 
 constexpr std::string_view kExitStatus =
-    "Exit: 0 done, 2 items invalid or rejected (or would be, in a preview), 3 cancelled,\n"
-    "1 failed, 64 usage.\n";
+    "Exit: 0 done, 2 items invalid or rejected, 3 cancelled, 1 failed, 64 usage.\n";
 
 }  // namespace
 
