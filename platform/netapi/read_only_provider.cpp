@@ -10,7 +10,9 @@ namespace {
 
 class ReadOnlyProvider final : public Provider {
   public:
-    explicit ReadOnlyProvider(std::unique_ptr<Provider> reader) : reader_(std::move(reader)) {}
+    explicit ReadOnlyProvider(Provider& reader) : reader_(&reader) {}
+    explicit ReadOnlyProvider(std::unique_ptr<Provider> reader)
+        : reader_(reader.get()), owned_(std::move(reader)) {}
 
     NET_API_STATUS NetUserAdd(const char*, uint32_t, const uint8_t*, uint32_t*) override {
         return Refuse("NetUserAdd");
@@ -151,13 +153,18 @@ class ReadOnlyProvider final : public Provider {
         return ERROR_ACCESS_DENIED;
     }
 
-    std::unique_ptr<Provider> reader_;
+    Provider* reader_;
+    std::unique_ptr<Provider> owned_;  // the reader, when this provider owns it
 };
 
 }  // namespace
 
 std::unique_ptr<Provider> MakeReadOnlyProvider(std::unique_ptr<Provider> reader) {
     return std::make_unique<ReadOnlyProvider>(std::move(reader));
+}
+
+std::unique_ptr<Provider> MakeReadOnlyProvider(Provider& reader) {
+    return std::make_unique<ReadOnlyProvider>(reader);
 }
 
 }  // namespace netapi

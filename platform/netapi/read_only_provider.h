@@ -15,5 +15,7 @@ namespace netapi {
 inline constexpr const char* kReadOnlyVariable = "ORVENDA_NETAPI_READ_ONLY";
 
 std::unique_ptr<Provider> MakeReadOnlyProvider(std::unique_ptr<Provider> reader);
+// The same in front of a provider that stays its owner's, and must outlive the result.
+std::unique_ptr<Provider> MakeReadOnlyProvider(Provider& reader);
 
 }  // namespace netapi

@@ -31,7 +31,7 @@ TEST_P(ReadOnlyProviderTest, RefusesEveryWriteAndChangesNothing) {
     const std::vector<std::string> users = Users();
     const std::vector<std::string> groups = Groups();
     const std::vector<std::string> localGroups = LocalGroups();
-    const std::unique_ptr<Provider> readOnly = MakeReadOnlyProvider(GetParam().make());
+    const std::unique_ptr<Provider> readOnly = MakeReadOnlyProvider(provider());
 
     // Calls that the provider behind would carry out.
     USER_INFO_3 newUser = NewUserInfo("ronew", "Secret#1");
@@ -98,15 +98,17 @@ TEST_P(ReadOnlyProviderTest, RefusesEveryWriteAndChangesNothing) {
 
 TEST_P(ReadOnlyProviderTest, ReadsPassThrough) {
     ASSERT_EQ(AddUser("rouser"), NERR_Success);
-    const std::unique_ptr<Provider> readOnly = MakeReadOnlyProvider(GetParam().make());
+    const std::unique_ptr<Provider> readOnly = MakeReadOnlyProvider(provider());
+    // Its buffers go back through it to the provider that made them.
+    const auto freed = [&readOnly](uint8_t* buffer) { readOnly->NetApiBufferFree(buffer); };
     uint8_t* raw = nullptr;
     ASSERT_EQ(readOnly->NetUserGetInfo(nullptr, "rouser", 0, &raw), NERR_Success);
-    const Buffer user(raw);
-    EXPECT_STREQ(EntriesOf<USER_INFO_0>(user)->usri0_name, "rouser");
+    const std::unique_ptr<uint8_t, decltype(freed)> user(raw, freed);
+    EXPECT_STREQ(reinterpret_cast<const USER_INFO_0*>(raw)->usri0_name, "rouser");
     raw = nullptr;
     EXPECT_EQ(readOnly->NetUserGetInfo(nullptr, "nobody", 0, &raw), NERR_UserNotFound);
     ASSERT_EQ(readOnly->NetUserModalsGet(nullptr, 0, &raw), NERR_Success);
-    const Buffer policy(raw);
+    const std::unique_ptr<uint8_t, decltype(freed)> policy(raw, freed);
     EXPECT_NE(policy, nullptr);
 }
 
