@@ -5,10 +5,12 @@
 #include <fstream>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "platform/netapi/diagnostics.h"
 #include "platform/netapi/embedded/embedded_provider.h"
 #include "platform/netapi/provider.h"
+#include "platform/netapi/read_only_provider.h"
 #include "platform/netapi/unavailable_provider.h"
 #ifdef HALVERN_SAMBA_PROVIDER
 #include "platform/netapi/samba/samba_provider.h"
@@ -91,6 +93,15 @@ ActiveChoice MakeActiveProvider() {
     return {MakeUnavailableProvider(), choice.problem};
 }
 
+ActiveChoice MakeActiveProviderWithAccess() {
+    ActiveChoice choice = MakeActiveProvider();
+    const char* readOnly = std::getenv(kReadOnlyVariable);
+    if (readOnly != nullptr && std::string_view(readOnly) == "1") {
+        choice.provider = MakeReadOnlyProvider(std::move(choice.provider));
+    }
+    return choice;
+}
+
 }  // namespace
 
 ProviderChoice ChooseProvider(const char* forced, bool joinedToDomain, bool sambaBuilt) {
@@ -132,7 +143,7 @@ std::string GlobalSambaSetting(std::istream& smbConf, std::string_view key) {
 }
 
 Provider& ActiveProvider() {
-    static const ActiveChoice active = MakeActiveProvider();
+    static const ActiveChoice active = MakeActiveProviderWithAccess();
     // Every call that fails for want of a provider carries the reason.
     if (!active.problem.empty()) ReportProblem(active.problem);
     return *active.provider;

@@ -101,4 +101,11 @@ char32_t ToLowerCase(char32_t character) {
     return static_cast<char32_t>(towlower_l(static_cast<wint_t>(character), UnicodeLocale()));
 }
 
+std::string UpperCased(std::string_view text) {
+    std::string upper;
+    upper.reserve(text.size());
+    for (const char32_t c : DecodeUtf8(text).characters) AppendUtf8(upper, ToUpperCase(c));
+    return upper;
+}
+
 }  // namespace platform::system

@@ -22,4 +22,8 @@ void AppendUtf8(std::string& out, char32_t character);
 char32_t ToUpperCase(char32_t character);
 char32_t ToLowerCase(char32_t character);
 
+// The text in upper case, character by character: the form in which account names are
+// compared, without regard to case.
+std::string UpperCased(std::string_view text);
+
 }  // namespace platform::system

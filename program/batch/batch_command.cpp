@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/netapi/read_only_provider.h"
 #include "platform/system/computer_name.h"
 #include "platform/system/interrupt.h"
 #include "platform/system/program_folder.h"
@@ -21,8 +23,10 @@
 #include "program/batch/terminal_output.h"
 #include "program/batch/terminal_window.h"
 #include "program/datafiles/data_format.h"
+#include "program/preview/preview_output.h"
 #include "program/run/connection_test.h"
 #include "program/run/ok_command.h"
+#include "program/run/preview_command.h"
 #include "program/run/run_driver.h"
 #include "program/run/run_lock.h"
 #include "program/run/run_state.h"
@@ -91,6 +95,24 @@ int CheckCommand(const RunSettings& settings) {
     return kExitSuccess;
 }
 
+// A preview: what a run with these settings would do with each line, on standard output as
+// text or JSON; nothing on the target changes, and the last run's log stays as it is.
+int PreviewBatchCommand(const BatchOptions& options) {
+    // Halvern, loaded at the first account call, then refuses any write, whatever happens.
+    setenv(netapi::kReadOnlyVariable, "1", 1);
+    const std::optional<PreviewRun> run = PreviewCommand(options.settings);
+    if (!run) return MissingDataFiles();
+    if (run->result == RunResult::Stopped) {
+        // Why, and what pre-processing found, for the operator; standard output says it failed.
+        WriteText(STDERR_FILENO, PreviewRunText(*run));
+        WriteText(STDOUT_FILENO, gsLastError + "\n");
+        return kExitFailure;
+    }
+    WriteText(STDOUT_FILENO, options.format == PreviewFormat::Json ? PreviewJson(run->report)
+                                                                   : PreviewText(run->report));
+    return static_cast<int>(run->result);
+}
+
 int RunCommand(const BatchOptions& options) {
     if (!options.logFolder.empty()) platform::system::SetStateFolder(options.logFolder);
     if (options.command == Command::Help) {
@@ -108,6 +130,8 @@ int RunCommand(const BatchOptions& options) {
             return TestCommand() ? kExitSuccess : kExitFailure;
         case Command::Check:
             return CheckCommand(options.settings);
+        case Command::Preview:
+            return PreviewBatchCommand(options);
         default:
             return LoadCommand(window, options.settings);
     }

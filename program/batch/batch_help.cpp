@@ -4,11 +4,12 @@ namespace orvenda::batch {
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "Usage: orvenda [--machine NAME | --domain NAME] [--no-pdc]\n"
-    "               [--groups FILE] [--users FILE] [--relationships FILE]\n"
+    "Usage: orvenda [--machine NAME | --domain NAME] [--no-pdc] [--yes] [--help]\n"
+    "               [--groups FILE] [--users FILE] [--relationships FILE] [--version]\n"
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random|strong] [--no-must-change]\n"
-    "               [--no-pause] [--yes] [--check | --test] [--help] [--version]\n";
+    "               [--no-pause] [--check | --test]\n"
+    "               [--preview [--format text|json]]\n";
 
 constexpr std::string_view kOptions =
     "Loads accounts from data files into an account database. Without arguments it\n"
@@ -17,16 +18,14 @@ constexpr std::string_view kOptions =
     "  --domain NAME       the database of the primary domain controller of NAME\n"
     "  --no-pdc            change the machine itself, not its domain's controller\n"
     "  --groups, --users, --relationships FILE   the data files (one at least)\n"
-    "  --action            add-ignore (default): add, leave existing accounts alone;\n"
-    "                      add-update: add, update existing ones; delete\n"
-    "  --passwords         none (default), username, random or strong: new users'\n"
-    "                      password; random and strong ones go to UserPass.txt\n"
+    "  --action            add-ignore (default), add-update (existing too), delete\n"
+    "  --passwords         none (default), username, random or strong (UserPass.txt)\n"
     "  --no-must-change    new users need not change their password at first logon\n"
     "  --no-pause          no pause of a second every 100 lines of the load\n"
     "  --yes               start the load without asking (no terminal: declined)\n"
-    "  --check             check the data files and count their items; no target\n"
-    "  --test              add and delete a test user on the target\n"
-    "  --log-dir DIR       write the run log and UserPass.txt in DIR instead\n"
+    "  --check / --test    files only, no target / add and delete a test user\n"
+    "  --preview [--format text|json]  what a run would do, line by line; no change\n"
+    "  --log-dir DIR       the folder of the run log and UserPass.txt\n"
     "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n";
 
 constexpr std::string_view kExitStatus =

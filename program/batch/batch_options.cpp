@@ -120,6 +120,17 @@ constexpr OptionSpec kOptionSpecs[] = {
          o.logFolder = AbsoluteFolder(folder);
          return !folder.empty();
      }},
+    {"--preview", "",
+     [](BatchOptions& o, std::string_view) {
+         Raise(o.command, Command::Preview);
+         return true;
+     }},
+    {"--format", "text|json",
+     [](BatchOptions& o, std::string_view word) {
+         if (word != "text" && word != "json") return false;
+         o.format = word == "json" ? PreviewFormat::Json : PreviewFormat::Text;
+         return true;
+     }},
     {"--check", "",
      [](BatchOptions& o, std::string_view) {
          Raise(o.command, Command::Check);
@@ -145,6 +156,8 @@ constexpr OptionSpec kOptionSpecs[] = {
 constexpr std::pair<std::string_view, std::string_view> kExclusiveOptions[] = {
     {"--machine", "--domain"},
     {"--check", "--test"},
+    {"--preview", "--check"},
+    {"--preview", "--test"},
 };
 
 std::size_t IndexOf(std::string_view name) {
@@ -211,6 +224,9 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::
                          " cannot be combined: give " + FormOf(kOptionSpecs[IndexOf(first)]) +
                          " or " + FormOf(kOptionSpecs[IndexOf(second)]));
         }
+    }
+    if (given[IndexOf("--format")] && !given[IndexOf("--preview")]) {
+        return Error("--format goes with --preview: --preview --format text|json");
     }
     return options;
 }

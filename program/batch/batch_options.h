@@ -13,7 +13,10 @@
 namespace orvenda::batch {
 
 // In rising rank: --help wins over --version, and both over the commands.
-enum class Command { Run, Check, Test, Version, Help };
+enum class Command { Run, Preview, Check, Test, Version, Help };
+
+// How --preview writes its report.
+enum class PreviewFormat { Text, Json };
 
 struct BatchOptions {
     Command command = Command::Run;
@@ -21,6 +24,7 @@ struct BatchOptions {
     RunSettings settings;      // file names trimmed, as the window reads its boxes
     bool confirmLoad = false;  // --yes: OK to the question whether to start the load
     std::string logFolder;     // --log-dir, as an absolute path; empty for the usual folder
+    PreviewFormat format = PreviewFormat::Text;  // --format, with --preview
 };
 
 // What is wrong with a command line, and its right form.

@@ -1,14 +1,18 @@
 #include "program/run/run_driver.h"
 
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "program/datafiles/preprocess.h"
 #include "program/datafiles/rejects_file.h"
+#include "program/preview/preview_pass.h"
 #include "program/run/load_phase.h"
 #include "program/run/problem_report.h"
 #include "program/run/run_error.h"
 #include "program/run/run_log.h"
 #include "program/run/run_window.h"
+#include "program/run/target_server.h"
 
 namespace orvenda {
 namespace {
@@ -49,17 +53,24 @@ int64_t PreprocessAllFiles(const DataFileNames& fileNames, ItemCounts& items) {
     return itemSum;
 }
 
-// A fresh log, the settings into the run state and every file checked; then `nextPhase` with
-// the item sum. Every failure on the way ends here, through the run's single error exit.
+// A fresh log (or, given `memoryLog`, the log's lines kept there instead), the settings into
+// the run state and every file checked; then `nextPhase` with the item sum. Every failure on
+// the way ends here, through the run's single error exit.
 template <typename NextPhase>
 RunResult RunPhases(const DataFileNames& fileNames, int32_t action, int32_t passwordOption,
-                    bool mustChange, ItemCounts& items, NextPhase nextPhase) {
+                    bool mustChange, ItemCounts& items, NextPhase nextPhase,
+                    std::vector<std::string>* memoryLog = nullptr) {
     RunWindow& window = MainWindow();
     items = {};
     try {
         ForgetShownProblems();
-        OpenLog();
-        if (!gbAppendRejects) RemoveRejectsFiles();
+        if (memoryLog != nullptr) {
+            KeepLogInMemory(*memoryLog);
+        } else {
+            OpenLog();
+            // A preview keeps the last run's rejects files: they belong to that run's log.
+            if (!gbAppendRejects) RemoveRejectsFiles();
+        }
         glAction = action;
         glPasswordOption = passwordOption;
         giMustChange = mustChange;
@@ -90,6 +101,22 @@ RunResult RunDataLoad(const std::string& groupFile, const std::string& userFile,
 RunResult CheckDataFiles(const DataFileNames& fileNames, int32_t action, ItemCounts& items) {
     return RunPhases(fileNames, action, kPasswordNone, false, items,
                      [](int64_t) { return RunResult::Completed; });
+}
+
+RunResult PreviewDataLoad(const DataFileNames& fileNames, int32_t action, int32_t passwordOption,
+                          PreviewReport& report, std::vector<std::string>& preprocessing) {
+    ItemCounts items{};
+    preprocessing.clear();
+    const RunResult result = RunPhases(
+        fileNames, action, passwordOption, false, items,
+        [&](int64_t) {
+            if (SetServer()) throw RunError("Unable to establish the PDC name.");
+            report = PreviewLoad(fileNames);
+            return report.AnyFailure() ? RunResult::Rejected : RunResult::Completed;
+        },
+        &preprocessing);
+    CloseLog();
+    return result;
 }
 
 }  // namespace orvenda

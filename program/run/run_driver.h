@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "program/preview/preview_report.h"
 #include "program/run/run_state.h"
 
 namespace orvenda {
@@ -22,5 +24,13 @@ using ItemCounts = std::array<int32_t, 3>;
 // target is never contacted. Returns RunResult::Completed when a run would go on to the target,
 // else RunResult::Stopped with the reason in gsLastError. `items` receives each file's count.
 RunResult CheckDataFiles(const DataFileNames& fileNames, int32_t action, ItemCounts& items);
+
+// A preview: the first phase of a run and its target lookup, then each data line forecast
+// against the target (preview_pass.h) into `report`. Writes no run log, keeping its lines
+// (what pre-processing found) in `preprocessing`, and changes nothing: no account, no password
+// file, no test user. Returns RunResult::Rejected when some line would fail,
+// RunResult::Completed when none would, else RunResult::Stopped with the reason in gsLastError.
+RunResult PreviewDataLoad(const DataFileNames& fileNames, int32_t action, int32_t passwordOption,
+                          PreviewReport& report, std::vector<std::string>& preprocessing);
 
 }  // namespace orvenda

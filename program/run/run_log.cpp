@@ -18,9 +18,13 @@ constexpr std::string_view kWhat = "run log";
 // Anyone may read the log; only the operator who runs the program writes it.
 constexpr mode_t kLogMode = 0644;
 
+// Where the lines go instead of the file, while a preview keeps them.
+std::vector<std::string>* gMemoryLog = nullptr;
+
 }  // namespace
 
 void OpenLog() {
+    gMemoryLog = nullptr;
     gLogStarted = false;
     gsLogFile = platform::system::StateFolder() + "/" + kLogFileName;
     const std::string rule(25, '_');
@@ -31,9 +35,21 @@ void OpenLog() {
     gLogStarted = true;
 }
 
-void CloseLog() { gsLogFile.clear(); }
+void CloseLog() {
+    gMemoryLog = nullptr;
+    gsLogFile.clear();
+}
+
+void KeepLogInMemory(std::vector<std::string>& lines) {
+    CloseLog();
+    gMemoryLog = &lines;
+}
 
 void WriteLog(std::string_view text, std::optional<std::string_view> firstColumn) {
+    if (gMemoryLog != nullptr) {
+        gMemoryLog->emplace_back(text);
+        return;
+    }
     if (gsLogFile.empty()) return;
     const FileDescriptor file =
         OpenRegularFile(gsLogFile, O_WRONLY | O_APPEND | O_CREAT, kLogMode, kWhat);

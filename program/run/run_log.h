@@ -6,7 +6,9 @@
 // refused, never followed or waited on.
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvenda {
 
@@ -18,9 +20,13 @@ void OpenLog();
 // Ends the log of the run that opened it: later lines go nowhere until the next OpenLog.
 void CloseLog();
 
+// Keeps the texts of the lines instead of writing them, in `lines`, until the next OpenLog or
+// CloseLog: a preview reports what pre-processing found and leaves the last run's log alone.
+void KeepLogInMemory(std::vector<std::string>& lines);
+
 // Appends one line: the time of day in the first column, or `firstColumn` when given (the
 // empty text makes an indented line), padded to the next 14-character zone, then `text`.
-// Does nothing before the first OpenLog.
+// Does nothing before the first OpenLog (or KeepLogInMemory).
 void WriteLog(std::string_view text, std::optional<std::string_view> firstColumn = std::nullopt);
 
 }  // namespace orvenda

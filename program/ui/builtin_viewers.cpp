@@ -33,6 +33,18 @@ void ShowViewer(const char* name, const QString& title, QWidget* content, QWidge
     content->setFocus();
 }
 
+// A read-only view of `text` in a fixed-pitch font, in which the log's time column and a
+// report's indents line up.
+QPlainTextEdit* FixedPitchText(const char* name, const QString& text) {
+    auto* view = new QPlainTextEdit;
+    view->setObjectName(QString::fromLatin1(name));
+    view->setReadOnly(true);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setPlainText(text);
+    return view;
+}
+
 }  // namespace
 
 std::optional<QString> ShowLogViewer(const QString& path, QWidget* owner) {
@@ -41,15 +53,11 @@ std::optional<QString> ShowLogViewer(const QString& path, QWidget* owner) {
     const QByteArray contents = file.readAll();
     if (file.error() != QFileDevice::NoError) return file.errorString();
 
-    auto* text = new QPlainTextEdit;
-    text->setObjectName(QStringLiteral("txtLog"));
-    text->setReadOnly(true);
-    // The log's time column lines up only in a fixed-pitch font.
-    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text->setPlainText(DisplayText(
-        std::string_view(contents.constData(), static_cast<std::size_t>(contents.size()))));
-    ShowViewer("frmLogViewer", path, text, owner);
+    ShowViewer("frmLogViewer", path,
+               FixedPitchText(
+                   "txtLog", DisplayText(std::string_view(
+                                 contents.constData(), static_cast<std::size_t>(contents.size())))),
+               owner);
     return std::nullopt;
 }
 
@@ -64,6 +72,10 @@ std::optional<QString> ShowHelpViewer(const QString& path, QWidget* owner) {
     const QString title = browser->documentTitle();
     ShowViewer("frmHelpViewer", title.isEmpty() ? path : title, browser, owner);
     return std::nullopt;
+}
+
+void ShowReportViewer(const QString& title, const QString& text, QWidget* owner) {
+    ShowViewer("frmReportViewer", title, FixedPitchText("txtReport", text), owner);
 }
 
 }  // namespace orvenda::ui

@@ -15,4 +15,7 @@ namespace orvenda::ui {
 std::optional<QString> ShowLogViewer(const QString& path, QWidget* owner);
 std::optional<QString> ShowHelpViewer(const QString& path, QWidget* owner);
 
+// Shows a report of the program's own (a preview's) in the same read-only view as the log.
+void ShowReportViewer(const QString& title, const QString& text, QWidget* owner);
+
 }  // namespace orvenda::ui

@@ -10,8 +10,10 @@
 #include "platform/system/registry.h"
 #include "program/run/connection_test.h"
 #include "program/run/ok_command.h"
+#include "program/run/preview_command.h"
 #include "program/run/prompts.h"
 #include "program/run/run_state.h"
+#include "program/ui/builtin_viewers.h"
 #include "program/ui/desktop_viewers.h"
 #include "program/ui/frm_completion.h"
 #include "program/ui/frm_splash.h"
@@ -80,6 +82,7 @@ void frmOrvenda::ConnectHandlers() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmOrvenda::cmdCancel_Click);
     connect(cmdAbout, &QPushButton::clicked, this, &frmOrvenda::cmdAbout_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmOrvenda::cmdOK_Click);
+    connect(cmdPreview, &QPushButton::clicked, this, &frmOrvenda::cmdPreview_Click);
     connect(cmdTest, &QPushButton::clicked, this, &frmOrvenda::cmdTest_Click);
     // Esc presses Cancel, and only while it is shown.
     cmdCancel->setShortcut(Qt::Key_Escape);
@@ -152,6 +155,25 @@ void frmOrvenda::cmdOK_Click() {
     QCoreApplication::quit();
 }
 
+void frmOrvenda::cmdPreview_Click() {
+    runSignals_.emplace([this] { OnRunSignal(); });
+    const std::optional<PreviewRun> run =
+        PreviewCommand({ToFileName(txtGroups->text()), ToFileName(txtUsers->text()),
+                        ToFileName(txtRelationships->text()), actionGroup_->checkedId() + 1,
+                        passwdGroup_->checkedId() + 1, chkMustChange->isChecked()});
+    const bool end = Terminating();
+    runSignals_.reset();
+    if (end) {
+        close();
+        QCoreApplication::quit();
+        return;
+    }
+    if (run) {
+        ShowReportViewer(QStringLiteral("Orvenda Preview"), DisplayText(PreviewRunText(*run)),
+                         this);
+    }
+}
+
 void frmOrvenda::cmdTest_Click() { TestCommand(); }
 
 void frmOrvenda::closeEvent(QCloseEvent* event) {
@@ -171,7 +193,7 @@ void frmOrvenda::ScreenRun() {
                 txtRelationships, cmdBrowse[0], cmdBrowse[1], cmdBrowse[2], optPasswd[0],
                 optPasswd[1], optPasswd[2], chkMustChange},
                false);
-    SetVisible({fraAction, cmdHelp, cmdOK, cmdAbout}, false);
+    SetVisible({fraAction, cmdHelp, cmdOK, cmdPreview, cmdAbout}, false);
     lblProgress->show();
     pbFileProgress->SetLinesRead(0);
     pbFileProgress->show();
@@ -180,7 +202,7 @@ void frmOrvenda::ScreenRun() {
 
 void frmOrvenda::ScreenIdle() {
     SetVisible({lblActiveFile, lblProgress, pbFileProgress, cmdCancel}, false);
-    SetVisible({fraAction, cmdHelp, cmdOK, cmdAbout}, true);
+    SetVisible({fraAction, cmdHelp, cmdOK, cmdPreview, cmdAbout}, true);
     SetEnabled({txtGroups, txtUsers, txtRelationships, optSelect[0], optSelect[1], cmdBrowse[0],
                 cmdBrowse[1], cmdBrowse[2]},
                true);

@@ -76,6 +76,7 @@ class frmOrvenda final : public QWidget, public RunWindow {
     QPushButton* cmdAbout;
     QPushButton* cmdHelp;
     QPushButton* cmdOK;
+    QPushButton* cmdPreview;
     QPushButton* cmdCancel;
     QLabel* lblProgress;
     FileProgressBar* pbFileProgress;
@@ -101,6 +102,7 @@ class frmOrvenda final : public QWidget, public RunWindow {
     void cmdCancel_Click();
     void cmdAbout_Click();
     void cmdOK_Click();
+    void cmdPreview_Click();
     void cmdTest_Click();
 
     void EnablePasswordOptions(bool on);

@@ -139,6 +139,7 @@ void frmOrvenda::CreateControls() {
     cmdAbout = Button("Ab&out", "cmdAbout", this);
     cmdHelp = Button("&Help", "cmdHelp", this);
     cmdOK = Button("&OK", "cmdOK", this);
+    cmdPreview = Button("Pre&view", "cmdPreview", this);
     cmdCancel = Button("Cancel", "cmdCancel", this);
     lblProgress = Label("Pre-processing...", "lblProgress", this);
     pbFileProgress = Named(new FileProgressBar(this), "pbFileProgress");
@@ -228,6 +229,8 @@ void frmOrvenda::ArrangeControls() {
     bottom->addWidget(cmdAbout, 0, 2);
     bottom->addWidget(cmdHelp, 1, 2);
     bottom->addWidget(cmdOK, 2, 2);
+    // Beside OK, in the free space right of the Action frame, so nothing else moves.
+    bottom->addWidget(cmdPreview, 2, 1, Qt::AlignRight);
     bottom->setColumnStretch(1, 1);
     bottom->setColumnMinimumWidth(2, cmdAbout->sizeHint().width());
     bottomArea->setFixedHeight(bottomArea->sizeHint().height());
@@ -245,7 +248,7 @@ void frmOrvenda::OrderTabStops() {
         optSelect[1], optSelect[0], txtName,      cmdTest,      chkPDC,        txtGroups,
         txtUsers,     optPasswd[0], optPasswd[1], optPasswd[2], chkMustChange, txtRelationships,
         cmdBrowse[0], cmdBrowse[1], cmdBrowse[2], optAction[0], optAction[1],  optAction[2],
-        cmdAbout,     cmdHelp,      cmdOK,        cmdCancel};
+        cmdAbout,     cmdHelp,      cmdPreview,   cmdOK,        cmdCancel};
     for (std::size_t index = 1; index < std::size(order); ++index) {
         setTabOrder(order[index - 1], order[index]);
     }

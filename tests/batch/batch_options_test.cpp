@@ -22,7 +22,8 @@ std::string Describe(const BatchOptions& o) {
          << o.settings.userFile << "' '" << o.settings.relationshipFile << "'; action "
          << o.settings.action << " passwords " << o.settings.passwordOption
          << (o.settings.mustChange ? " must change" : "") << (o.settings.pauses ? "; pauses" : "")
-         << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'";
+         << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'"
+         << (o.format == PreviewFormat::Json ? "; json" : "");
     return text.str();
 }
 
@@ -94,6 +95,13 @@ const OptionsRow kOptionsRows[] = {
      [](BatchOptions& o) { o.logFolder = "/var/tmp"; }},
     {"Check", {"--check"}, [](BatchOptions& o) { o.command = Command::Check; }},
     {"Test", {"--test"}, [](BatchOptions& o) { o.command = Command::Test; }},
+    {"Preview", {"--preview"}, [](BatchOptions& o) { o.command = Command::Preview; }},
+    {"PreviewAsJson",
+     {"--format=json", "--preview"},
+     [](BatchOptions& o) {
+         o.command = Command::Preview;
+         o.format = PreviewFormat::Json;
+     }},
     {"Version", {"--version"}, [](BatchOptions& o) { o.command = Command::Version; }},
     {"HelpWinsWhereverItStands",
      {"--check", "--version", "--help", "--users", "u"},
@@ -163,6 +171,18 @@ const UsageRow kUsageRows[] = {
      {"--domain", "CORP", "--machine", "srv1"},
      "orvenda: --machine and --domain cannot be combined: give --machine NAME or --domain NAME",
      false},
+    {"FormatWithoutPreview",
+     {"--format", "json"},
+     "orvenda: --format goes with --preview: --preview --format text|json",
+     false},
+    {"UnknownFormat",
+     {"--preview", "--format", "xml"},
+     "orvenda: --format does not take 'xml': --format text|json",
+     false},
+    {"PreviewAndCheck",
+     {"--check", "--preview"},
+     "orvenda: --preview and --check cannot be combined: give --preview or --check",
+     false},
     {"CheckAndTest",
      {"--test", "--check"},
      "orvenda: --check and --test cannot be combined: give --check or --test",
@@ -201,7 +221,7 @@ TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
         if (it->str() == "--help" || it->str() == "--version") continue;
         EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
     }
-    EXPECT_EQ(options, 16);
+    EXPECT_EQ(options, 18);
     EXPECT_NE(help.find("/home/operator/.local/state/orvenda/Orvenda.Log"), std::string::npos);
 }
 

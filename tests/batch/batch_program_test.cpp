@@ -25,6 +25,7 @@ using testing::LogHeader;
 using testing::MaskedLog;
 using ::testing::Not;
 using testing::ProgramResult;
+using testing::ReadFileBytes;
 using testing::TimedLine;
 
 class BatchRunTest : public testing::BatchProgramTest {
@@ -307,6 +308,52 @@ TEST_F(BatchRunTest, CheckSaysWhatWouldStopTheRun) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "Errors encountered during pre-processing." + SeeLog());
     EXPECT_THAT(Log(), HasSubstr("Line 1"));
+    EXPECT_FALSE(std::filesystem::exists(database.path()));
+}
+
+// A preview reports each line on standard output, as text or JSON, exits 2 when a line would
+// fail and 0 when none would, and leaves the last run's log as it was.
+TEST_F(BatchRunTest, PreviewReportsEachLineAndLeavesTheLogAlone) {
+    const auto groups = data.WriteFile("groups.txt", "Sales,\r\nDesks,\r\n");
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\nSales,,,,,,\r\n");
+    ASSERT_EQ(Run({"--yes", "--groups", groups}).status, 0);
+    const std::string log = ReadFileBytes(copy.PathOf("Orvenda.Log"));
+
+    const ProgramResult text = Run({"--preview", "--groups", groups, "--users", users});
+    EXPECT_EQ(text.status, 2) << text.err;
+    EXPECT_THAT(text.out, HasSubstr("  Line 1: global group 'Sales': exists\n"));
+    EXPECT_THAT(text.out, HasSubstr("  Line 1: user 'jsmith': create\n"));
+    EXPECT_THAT(text.out, HasSubstr("  Line 2: user 'Sales': name taken: the name is held by a "
+                                    "global group\n"));
+    EXPECT_THAT(text.out, HasSubstr("  Users: 2 line(s): 1 create, 1 name taken\n"));
+    EXPECT_THAT(text.out, HasSubstr("1 line(s) would fail.\n"));
+
+    const ProgramResult json =
+        Run({"--preview", "--format", "json", "--users", users, "--action", "delete"});
+    EXPECT_EQ(json.status, 2) << json.err;
+    EXPECT_TRUE(json.out.starts_with("{\"target\": \"\\\\\\\\" + computer +
+                                     "\", \"action\": "
+                                     "\"delete\""))
+        << json.out;
+    EXPECT_THAT(json.out, HasSubstr("{\"line\": 1, \"kind\": \"user\", \"name\": \"jsmith\", "
+                                    "\"outcome\": \"not-found\", \"reason\": \"there is no "
+                                    "user 'jsmith'\"}"));
+
+    const ProgramResult clean = Run({"--preview", "--groups", groups, "--action", "delete"});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_THAT(clean.out, HasSubstr("No line would fail.\n"));
+    EXPECT_EQ(ReadFileBytes(copy.PathOf("Orvenda.Log")), log);
+    EXPECT_FALSE(std::filesystem::exists(copy.PathOf("UserPass.txt")));
+    EXPECT_FALSE(FindUser("jsmith"));
+}
+
+TEST_F(BatchRunTest, PreviewStopsOnFormatErrorsAndSaysWhyWithoutALog) {
+    const auto groups = data.WriteFile("groups.txt", "Sales\r\n");
+    const ProgramResult run = Run({"--preview", "--groups", groups});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Errors encountered during pre-processing.\n");
+    EXPECT_THAT(run.err, HasSubstr("Line 1"));
+    EXPECT_FALSE(LogWritten());
     EXPECT_FALSE(std::filesystem::exists(database.path()));
 }
 

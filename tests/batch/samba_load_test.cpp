@@ -424,5 +424,49 @@ const FaultCase kFaults[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, SambaFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A preview against the DC, through a provider that refuses every write: each line's forecast
+// from what the DC holds, and the DC as it was.
+TEST_F(SambaLoadTest, PreviewReadsTheDcAndChangesNothing) {
+    const std::string groups = File("preview-groups.txt",
+                                    "Preview Staff,\r\nDomain Users, All domain users\r\n"
+                                    "#LOCAL\r\nPreview Printers,\r\n");
+    const std::string users = File("preview-users.txt",
+                                   "pjones, Pat Jones,,,,,\r\npjones,,,,,,\r\n"
+                                   "Preview Staff,,,,,,\r\nAdministrator,,,,,,\r\n");
+    const std::string relationships =
+        File("preview-rel.txt",
+             "pjones, Preview Staff\r\nAdministrator, Domain Admins\r\nnobody, Preview Staff\r\n");
+    const std::string usersBefore = UsersOnDc();
+    const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
+    const ScopedEnvironment readOnly("ORVENDA_NETAPI_READ_ONLY", "1");
+    const testing::ProgramCopy copy;
+    const ProgramResult preview =
+        testing::RunProgram(copy.program(), {"--domain", domain_, "--preview", "--groups", groups,
+                                             "--users", users, "--relationships", relationships,
+                                             "--action", "add-update", "--passwords", "username"});
+
+    EXPECT_EQ(preview.status, 2) << preview.err;
+    for (const char* line : {
+             "  Line 1: global group 'Preview Staff': create\n",
+             "  Line 2: global group 'Domain Users': update (no field changes)\n",
+             "  Line 4: local group 'Preview Printers': create\n",
+             "  Line 1: user 'pjones': create\n",
+             "  Line 2: user 'pjones': update (FullName)\n",
+             "  Line 3: user 'Preview Staff': name taken: the name is held by a global group\n",
+             "  Line 1: 'pjones': membership added\n",
+             "  Line 2: 'Administrator': already member: 'Administrator' is already a member of "
+             "global group 'Domain Admins'\n",
+             "  Line 3: 'nobody': member missing: there is no account 'nobody'\n",
+             "Minimum password length: ",
+         }) {
+        EXPECT_THAT(preview.out, HasSubstr(line));
+    }
+    EXPECT_THAT(preview.out, HasSubstr("  Line 4: user 'Administrator': update ("));
+    EXPECT_EQ(UsersOnDc(), usersBefore);
+    EXPECT_EQ(OnDc({"group", "show", "Preview Staff"}), "");
+    EXPECT_EQ(OnDc({"group", "show", "Preview Printers"}), "");
+    EXPECT_FALSE(std::filesystem::exists(copy.PathOf("Orvenda.Log")));
+}
+
 }  // namespace
 }  // namespace orvenda

@@ -60,6 +60,7 @@ constexpr CaptionRow kCaptions[] = {
     {"cmdAbout", "Ab&out"},
     {"cmdHelp", "&Help"},
     {"cmdOK", "&OK"},
+    {"cmdPreview", "Pre&view"},
     {"fraFileNames", "Data Files"},
     {"lblActiveFile", ">"},
     {"cmdCancel", "Cancel"},
@@ -102,7 +103,8 @@ TEST_F(MainWindowTest, StartsAsDesigned) {
 
     for (const QWidget* shown :
          {static_cast<QWidget*>(window.fraAction), static_cast<QWidget*>(window.cmdAbout),
-          static_cast<QWidget*>(window.cmdHelp), static_cast<QWidget*>(window.cmdOK)}) {
+          static_cast<QWidget*>(window.cmdHelp), static_cast<QWidget*>(window.cmdOK),
+          static_cast<QWidget*>(window.cmdPreview)}) {
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
     }
     for (const QWidget* hidden :
@@ -128,11 +130,11 @@ std::vector<std::string> TabStops(QWidget& window, QWidget* first, int count) {
 TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder) {
     QTest::keyClicks(window.txtUsers, "users.txt");
     // A group of options is one stop, at its selected option.
-    EXPECT_THAT(TabStops(window, window.optSelect[0], 17),
+    EXPECT_THAT(TabStops(window, window.optSelect[0], 18),
                 ElementsAre("optSelect(0)", "txtName", "cmdTest", "chkPDC", "txtGroups", "txtUsers",
                             "optPasswd(0)", "chkMustChange", "txtRelationships", "cmdBrowse(0)",
                             "cmdBrowse(1)", "cmdBrowse(2)", "optAction(0)", "cmdAbout", "cmdHelp",
-                            "cmdOK", "optSelect(0)"));
+                            "cmdPreview", "cmdOK", "optSelect(0)"));
 }
 
 struct TabIntoOptionsRow {
@@ -421,7 +423,8 @@ TEST_F(MainWindowTest, ScreenRunLocksTheWindowAndOffersCancelUntilScreenIdle) {
         static_cast<QWidget*>(window.chkMustChange)};
     const auto idleOnly = {
         static_cast<QWidget*>(window.fraAction), static_cast<QWidget*>(window.cmdHelp),
-        static_cast<QWidget*>(window.cmdOK), static_cast<QWidget*>(window.cmdAbout)};
+        static_cast<QWidget*>(window.cmdOK), static_cast<QWidget*>(window.cmdPreview),
+        static_cast<QWidget*>(window.cmdAbout)};
     const auto runOnly = {static_cast<QWidget*>(window.lblProgress),
                           static_cast<QWidget*>(window.pbFileProgress),
                           static_cast<QWidget*>(window.cmdCancel)};

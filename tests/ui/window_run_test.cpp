@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
 #include <QTest>
 #include <csignal>
 #include <filesystem>
@@ -112,6 +113,25 @@ TEST_F(WindowRunTest, ARunLoadsTheFilesAndTellsWhereTheGeneratedPasswordsAre) {
     EXPECT_TRUE(window.cmdOK->isVisible());
     EXPECT_FALSE(window.pbFileProgress->isVisible());
     EXPECT_TRUE(window.optPasswd[2]->isChecked());
+}
+
+// Preview shows its report, counts included, in a window of its own, changes nothing, and
+// leaves the window ready for OK.
+TEST_F(WindowRunTest, PreviewShowsTheReportAndChangesNothing) {
+    Type(window.txtUsers, data.WriteFile("users.txt", "jsmith,,,,,,\r\njsmith,,,,,,\r\n"));
+    QTest::mouseClick(window.cmdPreview, Qt::LeftButton);
+
+    const auto* report = window.findChild<QPlainTextEdit*>(QStringLiteral("txtReport"));
+    ASSERT_NE(report, nullptr);
+    const std::string text = report->toPlainText().toStdString();
+    EXPECT_THAT(text, ::testing::HasSubstr("  Line 1: user 'jsmith': create\n"
+                                           "  Line 2: user 'jsmith': exists\n"));
+    EXPECT_THAT(text, ::testing::HasSubstr("  Users: 2 line(s): 1 create, 1 exists\n"));
+    EXPECT_FALSE(orvenda::testing::FindUser("jsmith"));
+    EXPECT_FALSE(std::filesystem::exists(programFolder.PathOf("Orvenda.Log")));
+    EXPECT_TRUE(window.cmdOK->isVisible());
+    EXPECT_TRUE(window.cmdPreview->isVisible());
+    EXPECT_TRUE(window.txtUsers->isEnabled());
 }
 
 TEST_F(WindowRunTest, ViewLogOpensTheLogOnceTheDialogHasClosed) {

@@ -40,14 +40,7 @@ NET_API_STATUS CheckName(std::string_view name, size_t maxLength, NET_API_STATUS
 
 }  // namespace
 
-std::string FoldedName(std::string_view name) {
-    std::string folded;
-    folded.reserve(name.size());
-    for (const char32_t c : DecodeUtf8(name).characters) {
-        platform::system::AppendUtf8(folded, platform::system::ToUpperCase(c));
-    }
-    return folded;
-}
+std::string FoldedName(std::string_view name) { return platform::system::UpperCased(name); }
 
 NET_API_STATUS CheckUserName(std::string_view name) {
     return CheckName(name, kMaxUserNameLength, NERR_BadUsername);

@@ -1,0 +1,226 @@
+#include "program/preview/line_forecast.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/system/unicode_text.h"
+#include "program/datafiles/passwords.h"
+
+namespace orvenda {
+namespace {
+
+// The user fields that an update replaces, in the order the data line holds them.
+constexpr const char* kUserFields[] = {"FullName",     "UserDesc",    "HomeDir",
+                                       "HomeDirDrive", "LogonScript", "Profile"};
+
+bool IsAddAction() {
+    return glAction == kActionAddIgnoreExisting || glAction == kActionAddUpdateExisting;
+}
+
+std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+
+// "user 'jsmith'"; for no account, "no account 'jsmith'".
+std::string Described(AccountKind kind, const std::string& name) {
+    return KindName(kind) + " " + Quoted(name);
+}
+
+// The fields of `wanted` whose text differs from `held`.
+std::vector<std::string> ChangedFields(const PlannedAccount& held, const PlannedAccount& wanted) {
+    std::vector<std::string> changed;
+    for (const auto& [field, text] : wanted.fields) {
+        const auto current = held.fields.find(field);
+        if (current == held.fields.end() || current->second != text) changed.push_back(field);
+    }
+    return changed;
+}
+
+// What a membership line names: its groups' kind, which kinds of account they take as
+// members, and each (group, member) pair in the line's order.
+struct MembershipPairs {
+    AccountKind groupKind = AccountKind::GlobalGroup;
+    std::vector<std::pair<std::string, std::string>> pairs;  // group, member
+};
+
+MembershipPairs PairsOf(const FieldSet& fields, const DirectiveState& directives) {
+    MembershipPairs result;
+    FieldSet related = fields;
+    const std::string item = related.Remove("Item");
+    const bool itemIsMember = directives.mode == RelationshipMode::UserInGroups ||
+                              directives.mode == RelationshipMode::GroupInGroups;
+    const bool usersMode = directives.mode == RelationshipMode::UserInGroups ||
+                           directives.mode == RelationshipMode::GroupHasUsers;
+    // Groups held by other groups are always local.
+    result.groupKind = usersMode && directives.groupType == GroupType::Global
+                           ? AccountKind::GlobalGroup
+                           : AccountKind::LocalGroup;
+    for (const auto& field : related) {
+        if (itemIsMember) {
+            result.pairs.emplace_back(field.value, item);
+        } else {
+            result.pairs.emplace_back(item, field.value);
+        }
+    }
+    return result;
+}
+
+// Global groups take users; local groups take users and global groups.
+bool CanHold(AccountKind group, AccountKind member) {
+    if (member == AccountKind::User) return true;
+    return group == AccountKind::LocalGroup && member == AccountKind::GlobalGroup;
+}
+
+}  // namespace
+
+PreviewLine LineForecast::Forecast(FileKind kind, const FieldSet& fields,
+                                   const DirectiveState& directives) {
+    switch (kind) {
+        case FileKind::Group:
+            return ForecastGroup(fields, directives.groupType);
+        case FileKind::User:
+            return ForecastUser(fields);
+        case FileKind::Relationship:
+            break;
+    }
+    return ForecastRelationship(fields, directives);
+}
+
+PreviewLine LineForecast::ForecastGroup(const FieldSet& fields, GroupType type) {
+    const AccountKind kind =
+        type == GroupType::Global ? AccountKind::GlobalGroup : AccountKind::LocalGroup;
+    PreviewLine line;
+    line.kind = kind == AccountKind::GlobalGroup ? "global-group" : "local-group";
+    line.name = fields.Value("Name");
+    const PlannedAccount held = state_.Account(line.name);
+    const PlannedAccount wanted{kind, {{"Comment", fields.Value("Comment")}}};
+
+    if (glAction == kActionDelete) {
+        if (held.kind == kind) {
+            line.outcome = PreviewOutcome::Delete;
+            state_.Plan(line.name, {});
+        } else {
+            line.outcome = PreviewOutcome::NotFound;
+            line.reason = "there is no " + Described(kind, line.name);
+        }
+    } else if (held.kind == kind) {
+        if (glAction == kActionAddIgnoreExisting) {
+            line.outcome = PreviewOutcome::Unchanged;
+        } else {
+            line.outcome = PreviewOutcome::Update;
+            line.fields = ChangedFields(held, wanted);
+            state_.Plan(line.name, wanted);
+        }
+    } else if (held.kind != AccountKind::None) {
+        line.outcome = PreviewOutcome::NameTaken;
+        line.reason = "the name is held by a " + KindName(held.kind);
+    } else {
+        line.outcome = PreviewOutcome::Create;
+        state_.Plan(line.name, wanted);
+    }
+    return line;
+}
+
+PreviewLine LineForecast::ForecastUser(const FieldSet& fields) {
+    PreviewLine line;
+    line.kind = "user";
+    line.name = fields.Value("Name");
+    const PlannedAccount held = state_.Account(line.name);
+    PlannedAccount wanted{AccountKind::User, {}};
+    for (const char* field : kUserFields) wanted.fields[field] = fields.Value(field);
+
+    if (glAction == kActionDelete) {
+        if (held.kind == AccountKind::User) {
+            line.outcome = PreviewOutcome::Delete;
+            state_.Plan(line.name, {});
+        } else {
+            line.outcome = PreviewOutcome::NotFound;
+            line.reason = "there is no " + Described(AccountKind::User, line.name);
+        }
+    } else if (held.kind == AccountKind::User) {
+        if (glAction == kActionAddIgnoreExisting) {
+            line.outcome = PreviewOutcome::Unchanged;
+        } else {
+            line.outcome = PreviewOutcome::Update;
+            line.fields = ChangedFields(held, wanted);
+            state_.Plan(line.name, wanted);
+        }
+    } else if (held.kind != AccountKind::None) {
+        line.outcome = PreviewOutcome::NameTaken;
+        line.reason = "the name is held by a " + KindName(held.kind);
+    } else if (std::optional<std::string> refusal = PasswordRefusal(line.name)) {
+        line.outcome = PreviewOutcome::PasswordRefused;
+        line.reason = std::move(*refusal);
+    } else {
+        line.outcome = PreviewOutcome::Create;
+        state_.Plan(line.name, wanted);
+    }
+    return line;
+}
+
+PreviewLine LineForecast::ForecastRelationship(const FieldSet& fields,
+                                               const DirectiveState& directives) {
+    const bool add = IsAddAction();
+    const MembershipPairs memberships = PairsOf(fields, directives);
+    PreviewLine line;
+    line.kind = "membership";
+    line.name = fields.Value("Item");
+    line.outcome = add ? PreviewOutcome::MembershipAdded : PreviewOutcome::MembershipRemoved;
+    std::vector<std::string> reasons;
+    // The line's outcome is its first failure; the reason names every failure, and the
+    // memberships that the target does not let the preview check.
+    const auto fail = [&](PreviewOutcome outcome, std::string reason) {
+        if (!IsFailure(line.outcome)) line.outcome = outcome;
+        reasons.push_back(std::move(reason));
+    };
+    for (const auto& [group, member] : memberships.pairs) {
+        const AccountKind groupKind = state_.Account(group).kind;
+        const AccountKind memberKind = state_.Account(member).kind;
+        if (groupKind != memberships.groupKind) {
+            fail(PreviewOutcome::GroupMissing,
+                 "there is no " + Described(memberships.groupKind, group));
+            continue;
+        }
+        if (!CanHold(groupKind, memberKind)) {
+            fail(PreviewOutcome::MemberMissing, memberKind == AccountKind::None
+                                                    ? "there is no account " + Quoted(member)
+                                                    : "a " + KindName(groupKind) +
+                                                          " cannot hold the " +
+                                                          Described(memberKind, member));
+            continue;
+        }
+        const auto& members = state_.Members(group, groupKind);
+        const bool isMember = members && members->contains(PlannedState::Folded(member));
+        if (!members) {
+            reasons.push_back("whether " + Quoted(member) + " is a member of " +
+                              Described(groupKind, group) +
+                              " cannot be read from the target in advance");
+        } else if (add && isMember) {
+            fail(PreviewOutcome::AlreadyMember,
+                 Quoted(member) + " is already a member of " + Described(groupKind, group));
+            continue;
+        } else if (!add && !isMember) {
+            fail(PreviewOutcome::NotMember,
+                 Quoted(member) + " is not a member of " + Described(groupKind, group));
+            continue;
+        }
+        state_.PlanMembership(group, groupKind, member, add);
+    }
+    for (const std::string& reason : reasons) {
+        if (!line.reason.empty()) line.reason += "; ";
+        line.reason += reason;
+    }
+    return line;
+}
+
+std::optional<std::string> LineForecast::PasswordRefusal(const std::string& userName) const {
+    const std::optional<int32_t>& minimum = report_.minPasswordLength;
+    if (!minimum) return std::nullopt;
+    // The same policy as the run's; a random password has the same length whatever its number.
+    const auto length = static_cast<int32_t>(
+        platform::system::DecodeUtf8(MakePassword(userName, nullptr)).characters.size());
+    if (length >= *minimum) return std::nullopt;
+    return "a password of " + std::to_string(length) +
+           " character(s) is shorter than the target's minimum of " + std::to_string(*minimum);
+}
+
+}  // namespace orvenda

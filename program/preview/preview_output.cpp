@@ -1,0 +1,205 @@
+#include "program/preview/preview_output.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "program/run/file_kind_label.h"
+
+namespace orvenda {
+namespace {
+
+std::string_view ActionWord(int32_t action) {
+    switch (action) {
+        case kActionAddUpdateExisting:
+            return "add-update";
+        case kActionDelete:
+            return "delete";
+        default:
+            return "add-ignore";
+    }
+}
+
+std::string_view ActionCaption(int32_t action) {
+    switch (action) {
+        case kActionAddUpdateExisting:
+            return "Add (update existing)";
+        case kActionDelete:
+            return "Delete";
+        default:
+            return "Add (ignore existing)";
+    }
+}
+
+// "global-group" as the text says it: "global group".
+std::string Spoken(std::string_view word) {
+    std::string text(word);
+    for (char& c : text) {
+        if (c == '-') c = ' ';
+    }
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
+    std::string joined;
+    for (const std::string& text : texts) {
+        if (!joined.empty()) joined += separator;
+        joined += text;
+    }
+    return joined;
+}
+
+std::string TextLine(const PreviewLine& line) {
+    std::string text = "  Line " + std::to_string(line.line) + ": ";
+    if (line.outcome == PreviewOutcome::Invalid) return text + "invalid: " + line.reason + "\n";
+    // A membership line names its first account; its outcome says what it is about.
+    if (line.kind != "membership") text += Spoken(line.kind) + " ";
+    text += "'" + line.name + "': " + Spoken(OutcomeWord(line.outcome));
+    if (line.outcome == PreviewOutcome::Update) {
+        text +=
+            line.fields.empty() ? " (no field changes)" : " (" + Joined(line.fields, ", ") + ")";
+    }
+    if (!line.reason.empty()) text += ": " + line.reason;
+    return text + "\n";
+}
+
+// "3 line(s): 2 create, 1 exists".
+std::string TextCounts(const FilePreview& file) {
+    std::vector<std::string> counts;
+    for (const PreviewOutcome outcome : kAllPreviewOutcomes) {
+        if (const int32_t count = file.Count(outcome); count > 0) {
+            counts.push_back(std::to_string(count) + " " + Spoken(OutcomeWord(outcome)));
+        }
+    }
+    std::string text = std::to_string(file.lines.size()) + " line(s)";
+    if (!counts.empty()) text += ": " + Joined(counts, ", ");
+    return text;
+}
+
+std::string JsonString(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                json += "\\\"";
+                break;
+            case '\\':
+                json += "\\\\";
+                break;
+            case '\n':
+                json += "\\n";
+                break;
+            case '\r':
+                json += "\\r";
+                break;
+            case '\t':
+                json += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    json += escaped;
+                } else {
+                    json += c;
+                }
+        }
+    }
+    return json + "\"";
+}
+
+std::string JsonArray(const std::vector<std::string>& texts) {
+    std::string json = "[";
+    for (const std::string& text : texts) {
+        if (json.size() > 1) json += ", ";
+        json += JsonString(text);
+    }
+    return json + "]";
+}
+
+std::string JsonLine(const PreviewLine& line) {
+    std::string json = "{\"line\": " + std::to_string(line.line) +
+                       ", \"kind\": " + JsonString(line.kind) +
+                       ", \"name\": " + JsonString(line.name) +
+                       ", \"outcome\": " + JsonString(OutcomeWord(line.outcome));
+    if (line.outcome == PreviewOutcome::Update) json += ", \"fields\": " + JsonArray(line.fields);
+    if (!line.reason.empty()) json += ", \"reason\": " + JsonString(line.reason);
+    return json + "}";
+}
+
+// {"lines": N, "create": n, ..., "invalid": n, "failed": n}: every outcome, zero or not.
+std::string JsonCounts(const std::vector<const FilePreview*>& files) {
+    int32_t lines = 0;
+    int32_t failed = 0;
+    for (const FilePreview* file : files) {
+        lines += static_cast<int32_t>(file->lines.size());
+        failed += file->Failures();
+    }
+    std::string json = "{\"lines\": " + std::to_string(lines);
+    for (const PreviewOutcome outcome : kAllPreviewOutcomes) {
+        int32_t count = 0;
+        for (const FilePreview* file : files) count += file->Count(outcome);
+        json += ", " + JsonString(OutcomeWord(outcome)) + ": " + std::to_string(count);
+    }
+    return json + ", \"failed\": " + std::to_string(failed) + "}";
+}
+
+std::string JsonFileKey(FileKind kind) {
+    std::string key(ContentsLabelOf(kind));
+    key[0] = static_cast<char>(key[0] - 'A' + 'a');
+    return key;
+}
+
+}  // namespace
+
+std::string PreviewText(const PreviewReport& report) {
+    std::string text = "Preview of " + std::string(ActionCaption(report.action)) +
+                       " on the target SAM database " + report.server + "\n";
+    if (report.minPasswordLength) {
+        text += "Minimum password length: " + std::to_string(*report.minPasswordLength) + "\n";
+    }
+    for (const std::string& note : report.notes) text += note + "\n";
+    for (const FileKind kind : kAllFileKinds) {
+        const FilePreview& file = report.files[static_cast<std::size_t>(kind) - 1];
+        if (file.fileName.empty()) continue;
+        text += std::string(ContentsLabelOf(kind)) + " (" + file.fileName + ")\n";
+        for (const PreviewLine& line : file.lines) text += TextLine(line);
+    }
+    text += "Counts\n";
+    for (const FileKind kind : kAllFileKinds) {
+        const FilePreview& file = report.files[static_cast<std::size_t>(kind) - 1];
+        if (file.fileName.empty()) continue;
+        text += "  " + std::string(ContentsLabelOf(kind)) + ": " + TextCounts(file) + "\n";
+    }
+    const int32_t failures = report.Failures();
+    text += failures == 0 ? "No line would fail.\n"
+                          : std::to_string(failures) + " line(s) would fail.\n";
+    if (!report.runStop.empty()) text += report.runStop + "\n";
+    return text;
+}
+
+std::string PreviewJson(const PreviewReport& report) {
+    std::string json = "{\"target\": " + JsonString(report.server) +
+                       ", \"action\": " + JsonString(ActionWord(report.action)) +
+                       ", \"minPasswordLength\": " +
+                       (report.minPasswordLength ? std::to_string(*report.minPasswordLength)
+                                                 : std::string("null")) +
+                       ", \"notes\": " + JsonArray(report.notes) + ", \"runStop\": " +
+                       (report.runStop.empty() ? std::string("null") : JsonString(report.runStop)) +
+                       ", \"files\": [";
+    std::vector<const FilePreview*> named;
+    for (const FileKind kind : kAllFileKinds) {
+        const FilePreview& file = report.files[static_cast<std::size_t>(kind) - 1];
+        if (file.fileName.empty()) continue;
+        if (!named.empty()) json += ",";
+        named.push_back(&file);
+        json += "\n  {\"kind\": " + JsonString(JsonFileKey(kind)) +
+                ", \"file\": " + JsonString(file.fileName) + ", \"lines\": [";
+        for (std::size_t i = 0; i < file.lines.size(); ++i) {
+            json += (i == 0 ? "\n    " : ",\n    ") + JsonLine(file.lines[i]);
+        }
+        json += "],\n   \"counts\": " + JsonCounts({&file}) + "}";
+    }
+    return json + "],\n \"counts\": " + JsonCounts(named) + "}\n";
+}
+
+}  // namespace orvenda

@@ -1,0 +1,343 @@
+// Preview: each data line's forecast on the embedded database, the same counts as the run
+// that follows it, the lines of one preview seeing one another's changes, and a target, log
+// and password file left byte for byte as they were.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/netapi/netapi.h"
+#include "program/preview/preview_output.h"
+#include "program/run/run_driver.h"
+#include "program/run/run_state.h"
+#include "tests/support/account_queries.h"
+#include "tests/support/log_file.h"
+#include "tests/support/row_name.h"
+#include "tests/support/run_fixture.h"
+
+namespace orvenda {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using testing::ReadFileBytes;
+using testing::RowName;
+
+// What a preview line says, in short: line number, outcome word, and the changed fields of an
+// update or a piece of the reason.
+struct Expected {
+    int32_t line;
+    const char* outcome;
+    std::string detail = "";
+};
+
+std::string Detail(const PreviewLine& line) {
+    if (line.outcome != PreviewOutcome::Update) return line.reason;
+    std::string fields;
+    for (const std::string& field : line.fields) fields += (fields.empty() ? "" : ",") + field;
+    return fields;
+}
+
+MATCHER_P(Says, expected, "") {
+    *result_listener << "line " << arg.line << ": " << OutcomeWord(arg.outcome) << " ("
+                     << Detail(arg) << ")";
+    return arg.line == expected.line && OutcomeWord(arg.outcome) == expected.outcome &&
+           Detail(arg).find(expected.detail) != std::string::npos &&
+           (arg.outcome != PreviewOutcome::Update || Detail(arg) == expected.detail);
+}
+
+std::vector<::testing::Matcher<PreviewLine>> Lines(const std::vector<Expected>& expected) {
+    std::vector<::testing::Matcher<PreviewLine>> matchers;
+    for (const Expected& line : expected) matchers.push_back(Says(line));
+    return matchers;
+}
+
+// The target every table row starts from: global group Staff (jsmith a member), local group
+// Printers (Staff a member), users jsmith and mbrown.
+constexpr const char* kBaseGroups = "Staff, old comment\r\n#LOCAL\r\nPrinters,\r\n";
+constexpr const char* kBaseUsers = "jsmith, John Smith,,,,,\r\nmbrown,,,,,,\r\n";
+constexpr const char* kBaseRelationships =
+    "jsmith, Staff\r\n#GROUP_IN_GROUPS\r\nStaff, Printers\r\n";
+
+class PreviewTest : public testing::RunTest {
+  protected:
+    void LoadBase() {
+        ASSERT_EQ(Run(data.WriteFile("base-groups.txt", kBaseGroups),
+                      data.WriteFile("base-users.txt", kBaseUsers),
+                      data.WriteFile("base-rel.txt", kBaseRelationships), kActionAddIgnoreExisting),
+                  RunResult::Completed);
+    }
+
+    DataFileNames Files(const char* groups, const char* users, const char* relationships) const {
+        const auto file = [this](const char* name, const char* content) {
+            return content == nullptr ? std::string() : data.WriteFile(name, content);
+        };
+        return {file("groups.txt", groups), file("users.txt", users),
+                file("rel.txt", relationships)};
+    }
+
+    RunResult Preview(const DataFileNames& files, int32_t action,
+                      int32_t passwordOption = kPasswordNone) {
+        return PreviewDataLoad(files, action, passwordOption, report, preprocessing);
+    }
+
+    static void SetMinimumPasswordLength(uint32_t length) {
+        uint8_t* raw = nullptr;
+        ASSERT_EQ(netapi::NetUserModalsGet(nullptr, 0, &raw), netapi::NERR_Success);
+        netapi::USER_MODALS_INFO_0 policy = *reinterpret_cast<netapi::USER_MODALS_INFO_0*>(raw);
+        netapi::NetApiBufferFree(raw);
+        policy.usrmod0_min_passwd_len = length;
+        ASSERT_EQ(netapi::NetUserModalsSet(nullptr, 0, reinterpret_cast<const uint8_t*>(&policy),
+                                           nullptr),
+                  netapi::NERR_Success);
+    }
+
+    const std::vector<PreviewLine>& LinesOf(FileKind kind) const {
+        return report.files[static_cast<std::size_t>(kind) - 1].lines;
+    }
+
+    PreviewReport report;
+    std::vector<std::string> preprocessing;
+};
+
+struct OutcomeCase {
+    const char* name;
+    int32_t action;
+    int32_t passwordOption;
+    uint32_t minPasswordLength;
+    const char* groups;
+    const char* users;
+    const char* relationships;
+    std::vector<Expected> groupLines;
+    std::vector<Expected> userLines;
+    std::vector<Expected> relationshipLines;
+};
+
+const OutcomeCase kOutcomeCases[] = {
+    {"AddIgnoringExisting",
+     kActionAddIgnoreExisting,
+     kPasswordNone,
+     0,
+     "Staff, new comment\r\nSales,\r\n#LOCAL\r\nPrinters,\r\njsmith,\r\nStaff,\r\n",
+     nullptr,
+     nullptr,
+     {{1, "exists"},
+      {2, "create"},
+      {4, "exists"},
+      {5, "name-taken", "held by a user"},
+      {6, "name-taken", "held by a global group"}},
+     {},
+     {}},
+    {"AddUpdatingExisting",
+     kActionAddUpdateExisting,
+     kPasswordNone,
+     0,
+     "Staff, old comment\r\n#LOCAL\r\nPrinters, print room\r\n",
+     "jsmith, John Smith, Desk 4,, H:,,\r\nmbrown,,,,,,\r\nPrinters,,,,,,\r\nbad,,\r\n",
+     nullptr,
+     {{1, "update", ""}, {3, "update", "Comment"}},
+     {{1, "update", "HomeDirDrive,UserDesc"},
+      {2, "update", ""},
+      {3, "name-taken", "held by a local group"},
+      {4, "invalid", ""}},
+     {}},
+    {"Delete",
+     kActionDelete,
+     kPasswordNone,
+     0,
+     "Staff,\r\nNobody,\r\n#LOCAL\r\nStaff,\r\n",
+     "mbrown,,,,,,\r\nmbrown,,,,,,\r\n",
+     "jsmith, Staff\r\nmbrown, Printers\r\n",
+     {{1, "delete"}, {2, "not-found", "no global group 'Nobody'"}, {4, "not-found"}},
+     {{1, "delete"}, {2, "not-found", "no user 'mbrown'"}},
+     // Staff, and jsmith's membership with it, went with the group file.
+     {{1, "group-missing", "no global group 'Staff'"},
+      {2, "group-missing", "no global group 'Printers'"}}},
+    {"Memberships",
+     kActionAddIgnoreExisting,
+     kPasswordNone,
+     0,
+     nullptr,
+     nullptr,
+     "jsmith, Staff, Nowhere\r\nmbrown, Staff\r\nghost, Staff\r\n#LOCAL\r\njsmith, Printers\r\n"
+     "#GROUP_IN_GROUPS\r\nStaff, Printers\r\n#GROUP_HAS_GROUPS\r\nPrinters, Printers\r\n",
+     {},
+     {},
+     {{1, "already-member", "no global group 'Nowhere'"},
+      {2, "membership-added"},
+      {3, "member-missing", "no account 'ghost'"},
+      {5, "membership-added"},
+      {7, "already-member", "'Staff' is already a member of local group 'Printers'"},
+      {9, "member-missing", "cannot hold the local group 'Printers'"}}},
+    {"MembershipsRemoved",
+     kActionDelete,
+     kPasswordNone,
+     0,
+     nullptr,
+     nullptr,
+     "jsmith, Staff\r\nmbrown, Staff\r\n#GROUP_HAS_GROUPS\r\nPrinters, Staff\r\n",
+     {},
+     {},
+     {{1, "membership-removed"},
+      {2, "not-member", "'mbrown' is not a member of global group 'Staff'"},
+      {4, "membership-removed"}}},
+    {"PasswordPolicy",
+     kActionAddIgnoreExisting,
+     kPasswordUserName,
+     6,
+     nullptr,
+     "ann,,,,,,\r\nbenjamin,,,,,,\r\njsmith,,,,,,\r\n",
+     nullptr,
+     {},
+     {{1, "password-refused", "3 character(s) is shorter than the target's minimum of 6"},
+      {2, "create"},
+      {3, "exists"}},
+     {}},
+    {"RandomPasswordPolicy",
+     kActionAddIgnoreExisting,
+     kPasswordRandom,
+     8,
+     nullptr,
+     "ann,,,,,,\r\nbenjamin,,,,,,\r\n",
+     nullptr,
+     {},
+     // Up to five letters of the name and three digits.
+     {{1, "password-refused", "6 character(s)"}, {2, "create"}},
+     {}},
+};
+
+class PreviewOutcomeTest : public PreviewTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+// Each line's forecast, and then the run with the same files counts every file's lines as the
+// preview said it would.
+TEST_P(PreviewOutcomeTest, ForecastsEachLineAsTheRunThenCountsIt) {
+    const OutcomeCase& row = GetParam();
+    LoadBase();
+    SetMinimumPasswordLength(row.minPasswordLength);
+    const DataFileNames files = Files(row.groups, row.users, row.relationships);
+    const RunResult preview = Preview(files, row.action, row.passwordOption);
+
+    EXPECT_THAT(LinesOf(FileKind::Group), ElementsAreArray(Lines(row.groupLines)));
+    EXPECT_THAT(LinesOf(FileKind::User), ElementsAreArray(Lines(row.userLines)));
+    EXPECT_THAT(LinesOf(FileKind::Relationship), ElementsAreArray(Lines(row.relationshipLines)));
+
+    const RunResult run = Run(files[0], files[1], files[2], row.action, row.passwordOption);
+    if (row.minPasswordLength > 0) {
+        // The run's test user has no password: the run stops before its load, as foretold.
+        EXPECT_EQ(run, RunResult::Stopped);
+        EXPECT_EQ(preview, RunResult::Rejected);
+        EXPECT_THAT(report.runStop, HasSubstr("minimum password length of " +
+                                              std::to_string(row.minPasswordLength)));
+        return;
+    }
+    EXPECT_TRUE(report.runStop.empty());
+    EXPECT_EQ(preview, run);
+    for (const FileKind kind : kAllFileKinds) {
+        const auto index = static_cast<std::size_t>(kind) - 1;
+        LoadTally forecast;
+        for (const PreviewLine& line : report.files[index].lines) {
+            forecast.Count(SummaryOutcome(line.outcome));
+        }
+        EXPECT_EQ(forecast.outcomes, gLoadTallies[index].outcomes) << "file " << index + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PreviewOutcomeTest, ::testing::ValuesIn(kOutcomeCases), RowName());
+
+// Later lines see what earlier lines of the same preview would have made or removed.
+TEST_F(PreviewTest, LinesSeeTheChangesOfTheLinesBefore) {
+    LoadBase();
+    const DataFileNames files =
+        Files("Sales,\r\nSales,\r\n#LOCAL\r\nDesks,\r\n", "ann,,,,,,\r\nANN,,,,,,\r\n",
+              "ann, Sales\r\nann, Sales\r\n#GROUP_IN_GROUPS\r\nSales, Desks\r\n");
+    EXPECT_EQ(Preview(files, kActionAddIgnoreExisting), RunResult::Rejected);
+    EXPECT_THAT(LinesOf(FileKind::Group),
+                ElementsAreArray(Lines({{1, "create"}, {2, "exists"}, {4, "create"}})));
+    EXPECT_THAT(LinesOf(FileKind::User), ElementsAreArray(Lines({{1, "create"}, {2, "exists"}})));
+    EXPECT_THAT(LinesOf(FileKind::Relationship),
+                ElementsAreArray(Lines({{1, "membership-added"},
+                                        {2, "already-member", "'ann' is already a member"},
+                                        {4, "membership-added"}})));
+
+    // A deleted account leaves its groups: a membership added again is added, not there.
+    const DataFileNames deleted = Files(nullptr, "jsmith,,,,,,\r\n", "jsmith, Staff\r\n");
+    EXPECT_EQ(Preview(deleted, kActionDelete), RunResult::Rejected);
+    EXPECT_THAT(LinesOf(FileKind::Relationship),
+                ElementsAre(Says(Expected{1, "member-missing", "no account 'jsmith'"})));
+}
+
+// Nothing a preview does reaches the target, the last run's log or the password files, even
+// for lines that a run would create, update and delete with generated passwords.
+TEST_F(PreviewTest, ChangesNoByteOfTheDatabaseLogOrPasswordFiles) {
+    LoadBase();
+    const std::string log = gsLogFile;
+    const std::string logBefore = ReadFileBytes(log);
+    const std::string databaseBefore = ReadFileBytes(database.path());
+    const auto folderBefore =
+        std::distance(std::filesystem::directory_iterator(programFolder.path()),
+                      std::filesystem::directory_iterator());
+
+    const DataFileNames files =
+        Files("Staff, changed\r\nSales,\r\n", "jsmith, Jo,,,,,\r\nann,,,,,,\r\n", "ann, Sales\r\n");
+    for (const int32_t action :
+         {kActionAddIgnoreExisting, kActionAddUpdateExisting, kActionDelete}) {
+        EXPECT_NE(Preview(files, action, kPasswordRandom), RunResult::Stopped) << gsLastError;
+    }
+
+    EXPECT_EQ(ReadFileBytes(database.path()), databaseBefore);
+    EXPECT_EQ(ReadFileBytes(log), logBefore);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(programFolder.path()),
+                            std::filesystem::directory_iterator()),
+              folderBefore)
+        << "no UserPass.txt, no new file";
+    EXPECT_FALSE(testing::FindUser("ann"));
+}
+
+// A file with format errors stops the preview as it stops a run, and the errors come back
+// with it rather than in a log.
+TEST_F(PreviewTest, FormatErrorsStopItWithTheirLines) {
+    const DataFileNames files = Files("Sales\r\n", nullptr, nullptr);
+    EXPECT_EQ(Preview(files, kActionAddIgnoreExisting), RunResult::Stopped);
+    EXPECT_EQ(gsLastError, "Errors encountered during pre-processing.");
+    EXPECT_THAT(preprocessing, ::testing::Contains(HasSubstr("Line 1:")));
+    EXPECT_FALSE(std::filesystem::exists(programFolder.PathOf("Orvenda.Log")));
+}
+
+// The JSON report's shape, key for key, for scripts that read it.
+TEST(PreviewJsonTest, HasAStableShape) {
+    PreviewReport report;
+    report.server = "\\\\pc1";
+    report.action = kActionAddUpdateExisting;
+    report.minPasswordLength = 7;
+    report.notes = {"a \"note\""};
+    report.files[1] = {"/data/users.txt",
+                       {{2, "user", "jsmith", PreviewOutcome::Update, {"FullName"}, ""},
+                        {3, "", "", PreviewOutcome::Invalid, {}, "Too few fields"}}};
+    const std::string zeros =
+        "\"delete\": 0, \"membership-added\": 0, \"membership-removed\": 0, \"not-found\": 0, "
+        "\"name-taken\": 0, \"password-refused\": 0, \"group-missing\": 0, \"member-missing\": 0, "
+        "\"already-member\": 0, \"not-member\": 0, \"invalid\": 1, \"failed\": 1}";
+    const std::string counts =
+        "{\"lines\": 2, \"create\": 0, \"update\": 1, \"exists\": 0, " + zeros;
+    EXPECT_EQ(
+        PreviewJson(report),
+        "{\"target\": \"\\\\\\\\pc1\", \"action\": \"add-update\", \"minPasswordLength\": 7, "
+        "\"notes\": [\"a \\\"note\\\"\"], \"runStop\": null, \"files\": [\n"
+        "  {\"kind\": \"users\", \"file\": \"/data/users.txt\", \"lines\": [\n"
+        "    {\"line\": 2, \"kind\": \"user\", \"name\": \"jsmith\", \"outcome\": \"update\", "
+        "\"fields\": [\"FullName\"]},\n"
+        "    {\"line\": 3, \"kind\": \"\", \"name\": \"\", \"outcome\": \"invalid\", "
+        "\"reason\": \"Too few fields\"}],\n"
+        "   \"counts\": " +
+            counts +
+            "}],\n"
+            " \"counts\": " +
+            counts + "}\n");
+}
+
+}  // namespace
+}  // namespace orvenda
