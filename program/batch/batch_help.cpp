@@ -8,7 +8,8 @@ constexpr std::string_view kSynopsis =
     "               [--groups FILE] [--users FILE] [--relationships FILE]\n"
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random] [--no-must-change]\n"
-    "               [--no-pause] [--yes] [--check | --test] [--help] [--version]\n";
+    "               [--no-pause] [--yes] [--check | --test | --resume]\n"
+    "               [--help] [--version]\n";
 
 constexpr std::string_view kOptions =
     "Loads accounts from data files into an account database. Without arguments it\n"
@@ -26,7 +27,11 @@ constexpr std::string_view kOptions =
     "  --yes               start the load without asking (no terminal: declined)\n"
     "  --check             check the data files and count their items; no target\n"
     "  --test              add and delete a test user on the target\n"
-    "  --log-dir DIR       write the run log and UserPass.txt in DIR instead\n"
+    "  --resume            finish the load that was cancelled, killed or stopped, from\n"
+    "                      its first unfinished line, with the files and settings of\n"
+    "                      its journal (Orvenda.Journal beside the run log); refused\n"
+    "                      when a data file has changed since\n"
+    "  --log-dir DIR       write the run log, UserPass.txt and the journal in DIR\n"
     "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n";
 
 constexpr std::string_view kExitStatus =

@@ -118,6 +118,11 @@ constexpr OptionSpec kOptionSpecs[] = {
          o.logFolder = AbsoluteFolder(folder);
          return !folder.empty();
      }},
+    {"--resume", "",
+     [](BatchOptions& o, std::string_view) {
+         Raise(o.command, Command::Resume);
+         return true;
+     }},
     {"--check", "",
      [](BatchOptions& o, std::string_view) {
          Raise(o.command, Command::Check);
@@ -143,7 +148,14 @@ constexpr OptionSpec kOptionSpecs[] = {
 constexpr std::pair<std::string_view, std::string_view> kExclusiveOptions[] = {
     {"--machine", "--domain"},
     {"--check", "--test"},
+    {"--resume", "--check"},
+    {"--resume", "--test"},
 };
+
+// A resumed load takes its files and settings from the journal of the interrupted one.
+constexpr std::string_view kLoadSettingOptions[] = {"--machine", "--domain",    "--no-pdc",
+                                                    "--groups",  "--users",     "--relationships",
+                                                    "--action",  "--passwords", "--no-must-change"};
 
 std::size_t IndexOf(std::string_view name) {
     return static_cast<std::size_t>(
@@ -208,6 +220,15 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::
             return Error(std::string(first) + " and " + std::string(second) +
                          " cannot be combined: give " + FormOf(kOptionSpecs[IndexOf(first)]) +
                          " or " + FormOf(kOptionSpecs[IndexOf(second)]));
+        }
+    }
+    if (given[IndexOf("--resume")]) {
+        for (const std::string_view setting : kLoadSettingOptions) {
+            if (!given[IndexOf(setting)]) continue;
+            return Error(
+                "--resume takes the files and settings of the interrupted load from its "
+                "journal; give it without " +
+                std::string(setting) + " (only --log-dir, --no-pause and --yes go with it)");
         }
     }
     return options;

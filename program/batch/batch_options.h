@@ -13,7 +13,7 @@
 namespace orvenda::batch {
 
 // In rising rank: --help wins over --version, and both over the commands.
-enum class Command { Run, Check, Test, Version, Help };
+enum class Command { Run, Resume, Check, Test, Version, Help };
 
 struct BatchOptions {
     Command command = Command::Run;

@@ -97,11 +97,28 @@ FileDescriptor ReplacePasswordFile(const std::string& path) {
     return CreateFreshFile(path, 0600, kWhat);
 }
 
+// The password file of the interrupted load, readable only by its owner, opened at its end;
+// nothing when there is none.
+FileDescriptor OpenPasswordFileToAppend(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT) return FileDescriptor(-1);
+    FileDescriptor file = OpenRegularFile(path, O_WRONLY, 0, kWhat);
+    if (::fchmod(file.get(), 0600) != 0 || ::lseek(file.get(), 0, SEEK_END) < 0) {
+        throw SystemError("Cannot open the " + std::string(kWhat) + " '" + path + "'", errno);
+    }
+    return file;
+}
+
 }  // namespace
 
-PasswordFile::PasswordFile()
+PasswordFile::PasswordFile(Start start)
     : path_(platform::system::StateFolder() + "/" + kPasswordFileName),
-      fd_(ReplacePasswordFile(path_)) {
+      fd_(start == Start::Append ? OpenPasswordFileToAppend(path_) : FileDescriptor(-1)) {
+    if (fd_.valid()) {
+        length_ = ::lseek(fd_.get(), 0, SEEK_CUR);
+        return;
+    }
+    fd_ = ReplacePasswordFile(path_);
     const std::string heading =
         TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------");
     WriteAll(fd_, heading, path_, kWhat);

@@ -21,9 +21,13 @@ inline constexpr const char* kPasswordFileName = "UserPass.txt";
 // run created.
 class PasswordFile {
   public:
-    // Creates the file with its two heading lines; raises a RunError with the system's reason
-    // when it cannot.
-    PasswordFile();
+    // Fresh: a new file, the earlier one kept aside. Append: the file of the interrupted load
+    // that this run resumes, kept as it is and added to (a new one when there is none).
+    enum class Start { Fresh, Append };
+
+    // Creates or opens the file, which begins with two heading lines; raises a RunError with
+    // the system's reason when it cannot.
+    explicit PasswordFile(Start start = Start::Fresh);
     PasswordFile(const PasswordFile&) = delete;
     PasswordFile& operator=(const PasswordFile&) = delete;
 

@@ -1,8 +1,11 @@
 #include "program/run/run_driver.h"
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "program/datafiles/preprocess.h"
+#include "program/run/load_journal.h"
 #include "program/run/load_phase.h"
 #include "program/run/problem_report.h"
 #include "program/run/run_error.h"
@@ -48,16 +51,23 @@ int64_t PreprocessAllFiles(const DataFileNames& fileNames, ItemCounts& items) {
     return itemSum;
 }
 
-// A fresh log, the settings into the run state and every file checked; then `nextPhase` with
-// the item sum. Every failure on the way ends here, through the run's single error exit.
+// A fresh log (or, resuming `resumePoint`, the log of the interrupted load), the settings into
+// the run state and every file checked; then `nextPhase` with the item sum. Every failure on
+// the way ends here, through the run's single error exit.
 template <typename NextPhase>
 RunResult RunPhases(const DataFileNames& fileNames, int32_t action, int32_t passwordOption,
-                    bool mustChange, ItemCounts& items, NextPhase nextPhase) {
+                    bool mustChange, std::optional<RunJournal> resumePoint, ItemCounts& items,
+                    NextPhase nextPhase) {
     RunWindow& window = MainWindow();
     items = {};
     try {
         ForgetShownProblems();
-        OpenLog();
+        SetLoadResumePoint(std::move(resumePoint));
+        OpenLog(gbResumed ? LogStart::Append : LogStart::Fresh);
+        if (gbResumed) {
+            RefuseReplacedJournal();
+            WriteLog(ResumePointText());
+        }
         glAction = action;
         glPasswordOption = passwordOption;
         giMustChange = mustChange;
@@ -81,12 +91,22 @@ RunResult RunDataLoad(const std::string& groupFile, const std::string& userFile,
     const DataFileNames fileNames{groupFile, userFile, relationshipFile};
     ItemCounts items{};
     return RunPhases(
-        fileNames, action, passwordOption, mustChange, items,
+        fileNames, action, passwordOption, mustChange, std::nullopt, items,
         [&fileNames](int64_t itemSum) { return RunTargetAndLoadPhase(fileNames, itemSum); });
 }
 
+RunResult ResumeDataLoad(const RunJournal& interrupted) {
+    const DataFileNames fileNames = FileNamesOf(interrupted);
+    ItemCounts items{};
+    return RunPhases(fileNames, interrupted.action, interrupted.passwordOption,
+                     interrupted.mustChange, interrupted, items, [&fileNames](int64_t itemSum) {
+                         RefuseChangedDataFiles();
+                         return RunTargetAndLoadPhase(fileNames, itemSum);
+                     });
+}
+
 RunResult CheckDataFiles(const DataFileNames& fileNames, int32_t action, ItemCounts& items) {
-    return RunPhases(fileNames, action, kPasswordNone, false, items,
+    return RunPhases(fileNames, action, kPasswordNone, false, std::nullopt, items,
                      [](int64_t) { return RunResult::Completed; });
 }
 

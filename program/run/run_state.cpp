@@ -17,6 +17,7 @@ bool gbCancel = false;
 bool gbViewLog = false;
 bool gLogStarted = false;
 bool gbLoadPauses = true;
+bool gbResumed = false;
 std::array<LoadTally, 3> gLoadTallies;
 std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
 

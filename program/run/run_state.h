@@ -56,6 +56,9 @@ extern bool gLogStarted;
 // The load pauses for a second every 100 lines, to spare the target (cleared by batch
 // --no-pause).
 extern bool gbLoadPauses;
+// The run resumes an interrupted load: its files (the run log, the password file) are appended
+// to, not started afresh, and the lines the interrupted load finished are passed over.
+extern bool gbResumed;
 // What the last load made of each file's lines, by kind in the order of the kinds.
 extern std::array<LoadTally, 3> gLoadTallies;
 
