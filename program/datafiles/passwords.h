@@ -41,6 +41,12 @@ class PasswordFile {
     // created no account. Does nothing when there is no such line (taken back already).
     void TakeBackLastLine();
 
+    // Appending: the password on the interrupted load's last line when that line names
+    // `userName`, once. The load may have stopped during that user's add, before or after it
+    // made the account; made now with the same password, or found made, the line holds either
+    // way, so it is kept and no second line is written.
+    std::optional<std::string> TakeOverUnsettledLine(std::string_view userName);
+
   private:
     // Cuts the file back to `length` bytes and saves it; raises a RunError when it cannot.
     void CutBackTo(off_t length);
@@ -49,6 +55,7 @@ class PasswordFile {
     FileDescriptor fd_;
     off_t length_ = 0;                    // what has been written and saved
     std::optional<off_t> lastLineStart_;  // where the line written last starts
+    std::string unsettledLine_;           // appending: the interrupted load's last line
 };
 
 // The password for a new user under the run's password policy (glPasswordOption): empty, the
