@@ -4,12 +4,11 @@ namespace orvenda::batch {
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "Usage: orvenda [--machine NAME | --domain NAME] [--no-pdc]\n"
+    "Usage: orvenda [--machine NAME | --domain NAME] [--no-pdc] [--yes]\n"
     "               [--groups FILE] [--users FILE] [--relationships FILE]\n"
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random] [--no-must-change]\n"
-    "               [--no-pause] [--yes] [--check | --test | --resume]\n"
-    "               [--help] [--version]\n";
+    "               [--no-pause] [--check | --test | --resume] [--help] [--version]\n";
 
 constexpr std::string_view kOptions =
     "Loads accounts from data files into an account database. Without arguments it\n"
@@ -21,17 +20,13 @@ constexpr std::string_view kOptions =
     "  --action            add-ignore (default): add, leave existing accounts alone;\n"
     "                      add-update: add, update existing ones; delete\n"
     "  --passwords         new users' password: none (default), username, or random\n"
-    "                      (written to UserPass.txt beside the run log)\n"
     "  --no-must-change    new users need not change their password at first logon\n"
     "  --no-pause          no pause of a second every 100 lines of the load\n"
     "  --yes               start the load without asking (no terminal: declined)\n"
     "  --check             check the data files and count their items; no target\n"
     "  --test              add and delete a test user on the target\n"
-    "  --resume            finish the load that was cancelled, killed or stopped, from\n"
-    "                      its first unfinished line, with the files and settings of\n"
-    "                      its journal (Orvenda.Journal beside the run log); refused\n"
-    "                      when a data file has changed since\n"
-    "  --log-dir DIR       write the run log, UserPass.txt and the journal in DIR\n"
+    "  --resume            finish an interrupted load with its files and settings\n"
+    "  --log-dir DIR       the folder of the run log, UserPass.txt and the journal\n"
     "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n";
 
 constexpr std::string_view kExitStatus =

@@ -92,6 +92,14 @@ const OptionsRow kOptionsRows[] = {
     {"Check", {"--check"}, [](BatchOptions& o) { o.command = Command::Check; }},
     {"Test", {"--test"}, [](BatchOptions& o) { o.command = Command::Test; }},
     {"Version", {"--version"}, [](BatchOptions& o) { o.command = Command::Version; }},
+    {"ResumeWithWhatGoesWithIt",
+     {"--resume", "--yes", "--no-pause", "--log-dir=/var/tmp"},
+     [](BatchOptions& o) {
+         o.command = Command::Resume;
+         o.confirmLoad = true;
+         o.settings.pauses = false;
+         o.logFolder = "/var/tmp";
+     }},
     {"HelpWinsWhereverItStands",
      {"--check", "--version", "--help", "--users", "u"},
      [](BatchOptions& o) {
@@ -164,6 +172,21 @@ const UsageRow kUsageRows[] = {
      {"--test", "--check"},
      "orvenda: --check and --test cannot be combined: give --check or --test",
      false},
+    {"ResumeAndCheck",
+     {"--resume", "--check"},
+     "orvenda: --resume and --check cannot be combined: give --resume or --check",
+     false},
+    // The interrupted load's own files and settings, from its journal, are the ones resumed.
+    {"ResumeWithAFile",
+     {"--resume", "--users", "u.txt"},
+     "orvenda: --resume takes the files and settings of the interrupted load from its journal; "
+     "give it without --users (only --log-dir, --no-pause and --yes go with it)",
+     false},
+    {"ResumeWithATarget",
+     {"--domain", "CORP", "--resume"},
+     "orvenda: --resume takes the files and settings of the interrupted load from its journal; "
+     "give it without --domain (only --log-dir, --no-pause and --yes go with it)",
+     false},
 };
 
 class UsageTest : public ::testing::TestWithParam<UsageRow> {};
@@ -198,7 +221,7 @@ TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
         if (it->str() == "--help" || it->str() == "--version") continue;
         EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
     }
-    EXPECT_EQ(options, 16);
+    EXPECT_EQ(options, 17);
     EXPECT_NE(help.find("/home/operator/.local/state/orvenda/Orvenda.Log"), std::string::npos);
 }
 
