@@ -33,7 +33,11 @@ void RefuseChangedDataFiles();
 void BeginLoadJournal(const DataFileNames& fileNames);
 
 // The lines of `kind`'s file that the interrupted load had finished, which this one passes
-// over (applying only their directives); 0 in a fresh load.
+// over (applying only their directives); 0 in a fresh load. After a kill the journal is the
+// one of the last pause, so the lines after it are applied again. That is harmless: an add
+// finds the account made and leaves it (add-ignore) or writes the same values (add-update,
+// which never changes an existing user's password), a delete finds it gone, a membership
+// finds itself there; nothing is made twice or lost.
 int32_t LinesLoadedBefore(FileKind kind);
 
 // Every line of `kind`'s file up to `lineNumber` is done. Kept in memory only.
