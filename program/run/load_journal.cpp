@@ -25,18 +25,6 @@ std::string AbsoluteName(const std::string& name) {
     return noCurrentFolder ? name : path.lexically_normal().string();
 }
 
-std::string_view KindWord(FileKind kind) {
-    switch (kind) {
-        case FileKind::Group:
-            return "group";
-        case FileKind::User:
-            return "user";
-        case FileKind::Relationship:
-            break;
-    }
-    return "relationship";
-}
-
 }  // namespace
 
 void SetLoadResumePoint(std::optional<RunJournal> interrupted) {
@@ -60,7 +48,7 @@ void RefuseChangedDataFiles() {
         } else {
             continue;
         }
-        throw RunError("The " + std::string(KindWord(kind)) + " file '" + before.name +
+        throw RunError("The " + std::string(FileKindName(kind)) + " '" + before.name +
                        "' has changed since the interrupted load (" + change +
                        "), so its lines no longer match the ones already loaded. Put the file back "
                        "as it was and resume again, or load the files as a new run without "

@@ -168,6 +168,10 @@ class JournalReader {
 
 }  // namespace
 
+std::string_view FileKindName(FileKind kind) {
+    return kFileKeys[static_cast<std::size_t>(kind) - 1];
+}
+
 DataFileNames FileNamesOf(const RunJournal& journal) {
     DataFileNames names;
     for (std::size_t index = 0; index < names.size(); ++index) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "program/run/run_state.h"
 #include "program/run/run_window.h"
@@ -38,6 +39,9 @@ struct RunJournal {
 
     bool operator==(const RunJournal&) const = default;
 };
+
+// "group file", "user file" or "relationship file", as the journal and its messages name it.
+std::string_view FileKindName(FileKind kind);
 
 // The data files of the journalled load, in the order of their kinds.
 DataFileNames FileNamesOf(const RunJournal& journal);
