@@ -88,13 +88,11 @@ TEST_F(ResumeTest, CancelledHalfWayResumesToWhatAnUninterruptedLoadMakes) {
         "rel.txt", Numbered("#LOCAL\r\n#GROUP_HAS_USERS\r\n", kUsers, "grpN, userN"));
     Interrupt({"--yes", "--groups", groups, "--users", users, "--relationships", relationships},
               SIGTERM, std::chrono::milliseconds(1500));
-    const std::smatch abandoned = [&] {
-        std::smatch match;
-        const std::string log = Log();
-        std::regex_search(log, match, std::regex("Data load abandoned after line (\\d+)"));
-        return match;
-    }();
-    ASSERT_FALSE(abandoned.empty()) << Log();
+    const std::string firstPartLog = Log();
+    std::smatch abandoned;
+    ASSERT_TRUE(std::regex_search(firstPartLog, abandoned,
+                                  std::regex("Data load abandoned after line (\\d+)")))
+        << firstPartLog;
     const int stoppedAfter = std::stoi(abandoned[1].str());
     ASSERT_LT(stoppedAfter, kGroups) << "cancelled too late to test a resume";
     ASSERT_FALSE(testing::LocalGroupExists("grp" + std::to_string(kGroups)));
