@@ -110,6 +110,11 @@ int32_t GetDomainName(const char* server, char** result);
 int32_t CreateShare(const char* server, const char* path, const char* shareName);
 int32_t DeleteShare(const char* server, const char* shareName);
 
+/* Password policy: the shortest password, in characters, that the server's account policy
+   accepts (written into `*length` only when the status is 0). Complexity and history rules are
+   not part of it. */
+int32_t GetMinPasswordLength(const char* server, int32_t* length);
+
 /* Diagnostics. What the library knows about the failure of the calling thread's most recent
    call of another export, beyond its status: which file or server, and what the operator can
    do about it. One explanation per line (separated by LF), in the system's code page; empty

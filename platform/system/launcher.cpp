@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/system/file_descriptor.h"
+
 namespace platform::system {
 namespace {
 
@@ -15,24 +17,6 @@ ProgramStarter& StarterOverride() {
     static ProgramStarter starter;
     return starter;
 }
-
-// A file descriptor, closed when the object goes.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~FileDescriptor() { Close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return descriptor_; }
-    void Close() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-        descriptor_ = -1;
-    }
-
-  private:
-    int descriptor_;
-};
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
 

@@ -19,6 +19,10 @@ std::optional<std::string>& StateFolderChoice() {
     return folder;
 }
 
+bool IsBelowUsr(const std::string& folder) {
+    return folder == "/usr" || folder.starts_with("/usr/");
+}
+
 }  // namespace
 
 std::string ProgramFolder() {
@@ -35,8 +39,12 @@ void SetProgramFolderForTesting(std::optional<std::string> folder) {
 std::string StateFolder() {
     if (const auto& folder = StateFolderChoice()) return *folder;
     std::string programFolder = ProgramFolder();
-    // Installed system-wide, the program folder is not the operator's to write.
-    if (::access(programFolder.c_str(), W_OK | X_OK) == 0) return programFolder;
+    // Installed system-wide, the program folder is not the operator's to write; below /usr it
+    // is the package's, even for root, who could write it (and removing the package would
+    // leave the run's files behind).
+    if (!IsBelowUsr(programFolder) && ::access(programFolder.c_str(), W_OK | X_OK) == 0) {
+        return programFolder;
+    }
     if (const auto state = XdgBaseFolder("XDG_STATE_HOME", "/.local/state")) {
         return *state + "/orvenda";
     }

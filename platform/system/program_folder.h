@@ -15,7 +15,7 @@ void SetProgramFolderForTesting(std::optional<std::string> folder);
 
 // Where a run keeps its files (the run log, the password files) and takes its lock, without a
 // trailing slash: the folder SetStateFolder named; else the program folder when this user
-// can write it; else the user's state folder, $XDG_STATE_HOME/orvenda (normally
+// can write it and it is not below /usr (where the package installs it); else the user's state folder, $XDG_STATE_HOME/orvenda (normally
 // ~/.local/state/orvenda), or the program folder all the same when no home is known.
 // Decided at every call, so that it follows the program folder of a test.
 std::string StateFolder();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "library/halvern.h"
+#include "platform/system/list_window.h"
 #include "program/accounts/library_records.h"
 #include "program/run/run_error.h"
 
@@ -84,6 +85,25 @@ int32_t CallLibrary(std::string_view exportName, Args... args) {
     return function(args...);
 }
 
+// A list box of the program's own that collects every name an enumeration sends it.
+class NameCollector {
+  public:
+    explicit NameCollector(std::vector<std::string>& names)
+        : window_{&NameCollector::Receive, &names} {}
+
+    ListWindow* window() { return &window_; }
+
+  private:
+    static intptr_t Receive(ListWindow* window, uint32_t message, uintptr_t, intptr_t lParam) {
+        if (message != LB_ADDSTRING) return 0;
+        static_cast<std::vector<std::string>*>(window->context)
+            ->emplace_back(reinterpret_cast<const char*>(lParam));
+        return 0;
+    }
+
+    ListWindow window_;
+};
+
 // Room for a few explanations that name long paths; a longer text arrives cut.
 constexpr int32_t kProblemBytes = 4096;
 
@@ -156,6 +176,25 @@ int32_t LocalGroupAdjustMembers(int32_t add, const std::string& server,
                                 const std::string& groupName, const std::string& memberName) {
     return CallLibrary<decltype(::LocalGroupAdjustMembers)>(
         "LocalGroupAdjustMembers", add, server.c_str(), groupName.c_str(), memberName.c_str());
+}
+
+int32_t GetGroupUsers(const std::string& server, const std::string& groupName,
+                      std::vector<std::string>& names) {
+    NameCollector collector(names);
+    return CallLibrary<decltype(::GetGroupUsers)>("GetGroupUsers", server.c_str(),
+                                                  groupName.c_str(), kTrue, collector.window());
+}
+
+int32_t GetLocalGroupMembers(const std::string& server, const std::string& groupName,
+                             std::vector<std::string>& names) {
+    NameCollector collector(names);
+    return CallLibrary<decltype(::GetLocalGroupMembers)>(
+        "GetLocalGroupMembers", server.c_str(), groupName.c_str(), kTrue, collector.window());
+}
+
+int32_t GetMinPasswordLength(const std::string& server, int32_t& length) {
+    return CallLibrary<decltype(::GetMinPasswordLength)>("GetMinPasswordLength", server.c_str(),
+                                                         &length);
 }
 
 int32_t GetDomainServer(const std::string& server, const std::string& domainName,

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "program/accounts/account_records.h"
 
@@ -46,6 +47,16 @@ int32_t GroupAdjustUsers(int32_t add, const std::string& server, const std::stri
                          const std::string& userName);
 int32_t LocalGroupAdjustMembers(int32_t add, const std::string& server,
                                 const std::string& groupName, const std::string& memberName);
+
+// The names of the members of a global group, or of a local group, appended to `names` in the
+// library's order.
+int32_t GetGroupUsers(const std::string& server, const std::string& groupName,
+                      std::vector<std::string>& names);
+int32_t GetLocalGroupMembers(const std::string& server, const std::string& groupName,
+                             std::vector<std::string>& names);
+
+// The shortest password the target's policy accepts, in characters; untouched on failure.
+int32_t GetMinPasswordLength(const std::string& server, int32_t& length);
 
 // The caller fills `result` with blanks first; on success it holds the name of the domain's
 // primary domain controller, with its two leading backslashes, and is untouched otherwise.

@@ -7,7 +7,7 @@ constexpr std::string_view kSynopsis =
     "Usage: orvenda [--machine NAME | --domain NAME] [--no-pdc] [--yes]\n"
     "               [--groups FILE] [--users FILE] [--relationships FILE]\n"
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
-    "               [--passwords none|username|random] [--no-must-change]\n"
+    "               [--passwords none|username|random|strong] [--no-must-change]\n"
     "               [--no-pause] [--check | --test | --resume] [--help] [--version]\n";
 
 constexpr std::string_view kOptions =
@@ -19,7 +19,7 @@ constexpr std::string_view kOptions =
     "  --groups, --users, --relationships FILE   the data files (one at least)\n"
     "  --action            add-ignore (default): add, leave existing accounts alone;\n"
     "                      add-update: add, update existing ones; delete\n"
-    "  --passwords         new users' password: none (default), username, or random\n"
+    "  --passwords         none (default), username, random or strong (UserPass.txt)\n"
     "  --no-must-change    new users need not change their password at first logon\n"
     "  --no-pause          no pause of a second every 100 lines of the load\n"
     "  --yes               start the load without asking (no terminal: declined)\n"

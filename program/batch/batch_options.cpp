@@ -23,8 +23,10 @@ constexpr Choice kActions[] = {{"add-ignore", kActionAddIgnoreExisting},
                                {"add-update", kActionAddUpdateExisting},
                                {"delete", kActionDelete}};
 
-constexpr Choice kPasswordOptions[] = {
-    {"none", kPasswordNone}, {"username", kPasswordUserName}, {"random", kPasswordRandom}};
+constexpr Choice kPasswordOptions[] = {{"none", kPasswordNone},
+                                       {"username", kPasswordUserName},
+                                       {"random", kPasswordRandom},
+                                       {"strong", kPasswordStrong}};
 
 template <std::size_t N>
 bool Choose(const Choice (&choices)[N], std::string_view word, int32_t& code) {
@@ -94,7 +96,7 @@ constexpr OptionSpec kOptionSpecs[] = {
      [](BatchOptions& o, std::string_view word) {
          return Choose(kActions, word, o.settings.action);
      }},
-    {"--passwords", "none|username|random",
+    {"--passwords", "none|username|random|strong",
      [](BatchOptions& o, std::string_view word) {
          return Choose(kPasswordOptions, word, o.settings.passwordOption);
      }},

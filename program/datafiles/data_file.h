@@ -20,11 +20,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/file_descriptor.h"
 #include "program/datafiles/content_seal.h"
-#include "program/datafiles/file_descriptor.h"
 #include "program/datafiles/line_limits.h"
 
 namespace orvenda {
+
+using platform::system::FileDescriptor;
 
 class DataFile {
   public:

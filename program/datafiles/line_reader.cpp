@@ -106,12 +106,13 @@ bool ParseFields(std::string_view line, const FileLayout& layout, FieldSet& fiel
 }
 
 ReadResult ReadDataLine(DataFile& file, const FileLayout& layout, FieldSet& fields,
-                        int32_t& lineNumber) {
+                        int32_t& lineNumber, std::string_view* lineText) {
     fields = FieldSet();
     std::string_view line;
     while (ReadTrimmedLine(file, lineNumber, line)) {
         if (file.lineTooLong()) {
             fields.Add(LineTooLongMessage());
+            if (lineText != nullptr) *lineText = {};
             return ReadResult::InvalidData;
         }
         switch (ClassifyLine(line)) {
@@ -124,6 +125,7 @@ ReadResult ReadDataLine(DataFile& file, const FileLayout& layout, FieldSet& fiel
             case LineClass::Data:
                 break;
         }
+        if (lineText != nullptr) *lineText = line;
         return ParseFields(line, layout, fields) ? ReadResult::ValidData : ReadResult::InvalidData;
     }
     return ReadResult::EndOfFile;

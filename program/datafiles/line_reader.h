@@ -24,8 +24,10 @@ bool ParseFields(std::string_view line, const FileLayout& layout, FieldSet& fiel
 // Passes over blank and comment lines and returns the next directive (its word in `fields`)
 // or data line (its fields, or the validation message). A line longer than any valid line is
 // invalid, whatever it holds. `lineNumber` counts every physical
-// line read from the file.
+// line read from the file. `lineText`, when given, gets a data line's text as read, trimmed of
+// spaces (valid until the next read); the empty text for a line too long to be held whole,
+// which pre-processing refuses before any load.
 ReadResult ReadDataLine(DataFile& file, const FileLayout& layout, FieldSet& fields,
-                        int32_t& lineNumber);
+                        int32_t& lineNumber, std::string_view* lineText = nullptr);
 
 }  // namespace orvenda

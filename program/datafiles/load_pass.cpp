@@ -11,8 +11,10 @@
 #include "program/accounts/user_operations.h"
 #include "program/datafiles/checked_content.h"
 #include "program/datafiles/data_format.h"
+#include "program/datafiles/directive_state.h"
 #include "program/datafiles/line_reader.h"
 #include "program/datafiles/passwords.h"
+#include "program/datafiles/rejects_file.h"
 #include "program/run/load_journal.h"
 #include "program/run/prompts.h"
 #include "program/run/run_log.h"
@@ -30,22 +32,6 @@ constexpr uint32_t kPauseMilliseconds = 1000;
 constexpr int kResourceRetries = 3;
 constexpr uint32_t kResourceRetryMilliseconds = 2000;
 
-struct DirectiveState {
-    GroupType groupType = GroupType::Global;
-    RelationshipMode mode = RelationshipMode::UserInGroups;
-};
-
-void ApplyDirective(FileKind kind, const std::string& word, DirectiveState& state) {
-    if (kind == FileKind::User) return;
-    if (word == kDirectiveGlobal) state.groupType = GroupType::Global;
-    if (word == kDirectiveLocal) state.groupType = GroupType::Local;
-    if (kind != FileKind::Relationship) return;
-    if (word == kDirectiveUserInGroups) state.mode = RelationshipMode::UserInGroups;
-    if (word == kDirectiveGroupHasUsers) state.mode = RelationshipMode::GroupHasUsers;
-    if (word == kDirectiveGroupInGroups) state.mode = RelationshipMode::GroupInGroups;
-    if (word == kDirectiveGroupHasGroups) state.mode = RelationshipMode::GroupHasGroups;
-}
-
 bool IsAddAction() {
     return glAction == kActionAddIgnoreExisting || glAction == kActionAddUpdateExisting;
 }
@@ -57,7 +43,7 @@ class DataLineItem {
                  PasswordFile* passwordFile)
         : kind_(kind), fields_(fields), state_(state) {
         if (kind == FileKind::User && IsAddAction()) {
-            password_ = MakePassword(fields.Value("Name"), passwordFile);
+            password_ = MakePassword(fields.Value("Name"), passwordFile, fields.Value("FullName"));
             passwordFile_ = passwordFile;
         }
         if (kind == FileKind::Relationship) {
@@ -159,10 +145,10 @@ class RefusalPause {
     bool cancelConfirmed_ = false;
 };
 
-// The generated-password file belongs to the user file under the random policy when adding.
+// The generated-password file belongs to the user file under a generating policy when adding.
 std::unique_ptr<PasswordFile> OpenPasswordFile(FileKind kind) {
     if (kind != FileKind::User) return nullptr;
-    if (glPasswordOption != kPasswordRandom || glAction == kActionDelete) {
+    if (!GeneratesPasswords() || glAction == kActionDelete) {
         gsPasswordFile.clear();
         return nullptr;
     }
@@ -194,6 +180,8 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
     bool invalidSeen = false;
     bool rejectedSeen = false;
     FieldSet fields;
+    std::string_view lineText;
+    RejectsFile rejects(kind, fileName);
     RefusalPause refusalPause(window);
     const RetryDecision retry = [&](int refusals) { return refusalPause.TryAgain(refusals); };
     while (!file.AtEnd()) {
@@ -208,7 +196,7 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
             if (gbLoadPauses) platform::system::Sleep(kPauseMilliseconds);
         }
 
-        switch (ReadDataLine(file, layout, fields, lineNumber)) {
+        switch (ReadDataLine(file, layout, fields, lineNumber, &lineText)) {
             case ReadResult::EndOfFile:
                 break;
             case ReadResult::Directive:
@@ -218,6 +206,7 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
                 if (lineNumber <= linesLoadedBefore) break;
                 WriteLog("Line " + std::to_string(lineNumber) + ": " + fields.Value(1));
                 invalidSeen = true;
+                rejects.Write(lineNumber, lineText, state);
                 tally.Count(LineOutcome::Failed);
                 break;
             case ReadResult::ValidData: {
@@ -229,6 +218,7 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
                     WriteLog("The above error(s) occurred on line " + std::to_string(lineNumber),
                              "");
                     rejectedSeen = true;
+                    rejects.Write(lineNumber, RejectedPartOfLine(kind, lineText, result), state);
                 }
                 tally.Count(OutcomeOf(result));
                 break;

@@ -15,6 +15,7 @@
 #include "platform/system/program_folder.h"
 #include "platform/system/text_conversion.h"
 #include "platform/system/unicode_text.h"
+#include "program/datafiles/strong_password.h"
 #include "program/run/program_file.h"
 #include "program/run/run_error.h"
 #include "program/run/run_state.h"
@@ -191,24 +192,32 @@ void PasswordFile::CutBackTo(off_t length) {
     length_ = length;
 }
 
-std::string MakePassword(const std::string& userName, PasswordFile* file) {
+bool GeneratesPasswords() {
+    return glPasswordOption == kPasswordRandom || glPasswordOption == kPasswordStrong;
+}
+
+std::string MakePassword(const std::string& userName, PasswordFile* file,
+                         std::string_view fullName) {
+    std::string password;
     switch (glPasswordOption) {
         case kPasswordUserName:
             return userName;
-        case kPasswordRandom: {
+        case kPasswordRandom:
+        case kPasswordStrong:
             if (file != nullptr) {
                 if (std::optional<std::string> kept = file->TakeOverUnsettledLine(userName)) {
                     return *kept;
                 }
             }
-            std::string password =
-                LowerCasePrefix(userName) + std::to_string(RandomPasswordNumber());
-            if (file != nullptr) file->WriteLine(userName, password);
-            return password;
-        }
+            password = glPasswordOption == kPasswordRandom
+                           ? LowerCasePrefix(userName) + std::to_string(RandomPasswordNumber())
+                           : MakeStrongPassword(glTargetMinPasswordLength, userName, fullName);
+            break;
         default:
             return {};
     }
+    if (file != nullptr) file->WriteLine(userName, password);
+    return password;
 }
 
 }  // namespace orvenda

@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "program/datafiles/file_descriptor.h"
+#include "platform/system/file_descriptor.h"
 
 namespace orvenda {
+
+using platform::system::FileDescriptor;
 
 inline constexpr const char* kPasswordFileName = "UserPass.txt";
 
@@ -58,8 +60,13 @@ class PasswordFile {
     std::string unsettledLine_;           // appending: the interrupted load's last line
 };
 
+// Whether the run's password policy makes passwords that the password file records.
+bool GeneratesPasswords();
+
 // The password for a new user under the run's password policy (glPasswordOption): empty, the
-// user's name, or a random one, which is also written to `file` with the name.
-std::string MakePassword(const std::string& userName, PasswordFile* file);
+// user's name, or a random or strong one, which is also written to `file` with the name. A
+// strong password holds no part of `fullName`.
+std::string MakePassword(const std::string& userName, PasswordFile* file,
+                         std::string_view fullName = {});
 
 }  // namespace orvenda

@@ -10,6 +10,7 @@
 #include "program/accounts/operation_failure.h"
 #include "program/accounts/operation_result.h"
 #include "program/accounts/user_operations.h"
+#include "program/datafiles/strong_password.h"
 #include "program/run/local_time.h"
 #include "program/run/problem_report.h"
 #include "program/run/run_lock.h"
@@ -26,15 +27,15 @@ std::string TestUserName() { return FormatLocalTime("Test%H%M%S"); }
 
 // A plain add, the library's own: it fails with "already exists" for an account of that name,
 // however recent, instead of reading it first and taking it for ours.
-bool CreateTestUser(const std::string& name) {
+bool CreateTestUser(const std::string& name, bool strongPassword) {
     UserRecord user;
     user.name = name;
     user.comment = "Test - please delete";
-    for (auto field :
-         {&UserRecord::full_name, &UserRecord::password, &UserRecord::home_dir,
-          &UserRecord::home_dir_drive, &UserRecord::script_path, &UserRecord::profile}) {
+    for (auto field : {&UserRecord::full_name, &UserRecord::home_dir, &UserRecord::home_dir_drive,
+                       &UserRecord::script_path, &UserRecord::profile}) {
         user.*field = "";
     }
+    user.password = strongPassword ? MakeStrongPassword(glTargetMinPasswordLength, name, "") : "";
     user.acct_expires = kNeverExpires;
     user.flags = kLogonScript | kPasswordNeverExpires;
     OperationResult result;
@@ -49,12 +50,12 @@ bool CreateTestUser(const std::string& name) {
 
 }  // namespace
 
-int32_t TestTarget(std::string& message) {
+int32_t TestTarget(std::string& message, bool strongPassword) {
     const std::string name = TestUserName();
     // A signal must not end the process between the add and the delete.
     const platform::system::DeferredSignals deferred;
     // The delete below only ever removes the account this test created.
-    if (!CreateTestUser(name)) {
+    if (!CreateTestUser(name, strongPassword)) {
         message = "Failed to add test user: " + gsLastError;
         return -1;
     }

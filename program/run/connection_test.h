@@ -7,8 +7,10 @@ namespace orvenda {
 
 // Proves that the target (gsServer) accepts changes: adds a test user and deletes it again.
 // Returns 0 on success, -1 otherwise; `message` always says what happened. An account that
-// already has the test user's name is never touched: the test then fails and says so.
-int32_t TestTarget(std::string& message);
+// already has the test user's name is never touched: the test then fails and says so. With
+// `strongPassword` the test user gets a strong password, as a run's new users do that a
+// domain's password policy would otherwise refuse, instead of none.
+int32_t TestTarget(std::string& message, bool strongPassword = false);
 
 // The Test command: finds the target, runs the test and shows its message, whatever the
 // outcome, with the wait cursor on meanwhile. Returns whether the test passed.

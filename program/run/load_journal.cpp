@@ -29,6 +29,8 @@ std::string AbsoluteName(const std::string& name) {
 
 void SetLoadResumePoint(std::optional<RunJournal> interrupted) {
     gbResumed = interrupted.has_value();
+    // The rejects files of the interrupted load are added to as well.
+    if (gbResumed) gbAppendRejects = true;
     gResumePoint = std::move(interrupted);
     gLoadJournal.reset();
 }

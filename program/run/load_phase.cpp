@@ -4,6 +4,7 @@
 #include <string>
 
 #include "program/datafiles/load_pass.h"
+#include "program/datafiles/strong_password.h"
 #include "program/run/connection_test.h"
 #include "program/run/load_journal.h"
 #include "program/run/prompts.h"
@@ -48,8 +49,10 @@ LoadResult LoadKeepingJournal(FileKind kind, const DataFileNames& fileNames) {
 
 RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCount) {
     if (SetServer()) StopWithTestFailure("Unable to establish the PDC name.");
+    const bool strongPasswords = glPasswordOption == kPasswordStrong;
+    if (strongPasswords) ReadTargetPasswordPolicy();
     std::string testMessage;
-    if (TestTarget(testMessage) != 0) StopWithTestFailure(testMessage);
+    if (TestTarget(testMessage, strongPasswords) != 0) StopWithTestFailure(testMessage);
     if (!ConfirmContinue("Orvenda is about to attempt at least " + std::to_string(itemCount) +
                          " change(s) to the target SAM database on " + gsServer + ".")) {
         throw RunError("Pre-processing complete. Data load cancelled.");

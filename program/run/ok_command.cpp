@@ -1,6 +1,7 @@
 #include "program/run/ok_command.h"
 
 #include "program/datafiles/data_format.h"
+#include "program/datafiles/rejects_file.h"
 #include "program/run/run_driver.h"
 #include "program/run/run_error.h"
 #include "program/run/run_lock.h"
@@ -23,16 +24,24 @@ std::string OutcomeMessage(RunResult result) {
     return gsLastError;
 }
 
+namespace {
+
+std::string OutcomeAndWhereToLook(RunResult result, const std::string& outcome) {
+    if (result != RunResult::Completed)
+        return outcome + "\r\n\r\nSee " + gsLogFile + " for details.";
+    if (gsPasswordFile.empty()) return outcome;
+    return outcome + " Generated passwords have been recorded in '" + gsPasswordFile + "'";
+}
+
+}  // namespace
+
 std::string CompletionText(RunResult result, const std::string& outcome) {
     // A run stops first thing when it cannot write its log, so there is no log to point to.
     if (result == RunResult::Stopped && !gLogStarted) {
         return outcome + "\r\n\r\nNothing was changed: a run stops when it cannot write its log '" +
                gsLogFile + "'. Make sure you can write that file, then start the run again.";
     }
-    if (result != RunResult::Completed)
-        return outcome + "\r\n\r\nSee " + gsLogFile + " for details.";
-    if (gsPasswordFile.empty()) return outcome;
-    return outcome + " Generated passwords have been recorded in '" + gsPasswordFile + "'";
+    return OutcomeAndWhereToLook(result, outcome) + RejectsNote();
 }
 
 namespace {

@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "program/datafiles/file_descriptor.h"
+#include "platform/system/file_descriptor.h"
 
 namespace orvenda {
+
+using platform::system::FileDescriptor;
 
 // Opens the regular file at `path` with `flags` (O_NOFOLLOW and O_NONBLOCK are added), or
 // raises a RunError: a clear refusal when something else is in its place.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "program/datafiles/preprocess.h"
+#include "program/datafiles/rejects_file.h"
 #include "program/run/load_journal.h"
 #include "program/run/load_phase.h"
 #include "program/run/problem_report.h"
@@ -68,6 +69,7 @@ RunResult RunPhases(const DataFileNames& fileNames, int32_t action, int32_t pass
             RefuseReplacedJournal();
             WriteLog(ResumePointText());
         }
+        if (!gbAppendRejects) RemoveRejectsFiles();
         glAction = action;
         glPasswordOption = passwordOption;
         giMustChange = mustChange;

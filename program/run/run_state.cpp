@@ -18,6 +18,8 @@ bool gbViewLog = false;
 bool gLogStarted = false;
 bool gbLoadPauses = true;
 bool gbResumed = false;
+bool gbAppendRejects = false;
+int32_t glTargetMinPasswordLength = 0;
 std::array<LoadTally, 3> gLoadTallies;
 std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
 

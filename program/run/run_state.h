@@ -32,6 +32,8 @@ inline constexpr int32_t kActionDelete = 3;
 inline constexpr int32_t kPasswordNone = 1;
 inline constexpr int32_t kPasswordUserName = 2;
 inline constexpr int32_t kPasswordRandom = 3;
+// Random characters of every class, as long as the target asks (strong_password.h).
+inline constexpr int32_t kPasswordStrong = 4;
 
 enum class PreprocessResult : int32_t { Clean = 0, FormatErrors = 4 };
 enum class LoadResult : int32_t { Applied = 0, Rejected = 2, Abandoned = 3 };
@@ -59,6 +61,11 @@ extern bool gbLoadPauses;
 // The run resumes an interrupted load: its files (the run log, the password file) are appended
 // to, not started afresh, and the lines the interrupted load finished are passed over.
 extern bool gbResumed;
+// A run's start removes the previous run's rejects files and each starts afresh at its first
+// line; set, a run keeps them and adds its lines to theirs (a resumed run finishing another).
+extern bool gbAppendRejects;
+// The shortest password the target accepts, read once per run that makes strong passwords.
+extern int32_t glTargetMinPasswordLength;
 // What the last load made of each file's lines, by kind in the order of the kinds.
 extern std::array<LoadTally, 3> gLoadTallies;
 

@@ -79,6 +79,9 @@ const OptionsRow kOptionsRows[] = {
          o.settings.passwordOption = kPasswordRandom;
          o.settings.mustChange = false;
      }},
+    {"StrongPasswords",
+     {"--passwords=strong"},
+     [](BatchOptions& o) { o.settings.passwordOption = kPasswordStrong; }},
     {"NoPause", {"--no-pause"}, [](BatchOptions& o) { o.settings.pauses = false; }},
     {"Yes", {"--yes"}, [](BatchOptions& o) { o.confirmLoad = true; }},
     {"LogFolderAsAFullPath",
@@ -153,7 +156,7 @@ const UsageRow kUsageRows[] = {
      false},
     {"ChoicesAreLowerCase",
      {"--passwords=Random"},
-     "orvenda: --passwords does not take 'Random': --passwords none|username|random",
+     "orvenda: --passwords does not take 'Random': --passwords none|username|random|strong",
      false},
     {"ASwitchWithAValue", {"--yes=no"}, "orvenda: --yes takes no value: --yes", false},
     {"AnEmptyLogFolder",

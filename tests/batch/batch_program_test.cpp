@@ -187,7 +187,13 @@ TEST_P(BatchOutcomeTest, ExitStatusOutputAndLog) {
 
     const ProgramResult run = Run(arguments);
     EXPECT_EQ(run.status, row.status) << run.err;
-    EXPECT_EQ(run.out, std::string(row.outcome) + (row.status == 0 ? "\n" : SeeLog()));
+    std::string expectedOut = std::string(row.outcome) + (row.status == 0 ? "\n" : SeeLog());
+    // A line after the outcome names the rejects file, only when lines were rejected.
+    if (row.status == 2) {
+        expectedOut += "Invalid or rejected lines, to fix and load again: '" +
+                       copy.PathOf("Orvenda.Rejects.Relationships.txt") + "'\n";
+    }
+    EXPECT_EQ(run.out, expectedOut);
     EXPECT_TRUE(Log().ends_with(TimedLine(row.outcome))) << Log();
     EXPECT_THAT(run.err, HasSubstr(row.shown));
 }
@@ -363,7 +369,7 @@ const UsageRow kUsageRows[] = {
      "orvenda: unknown option '-platform'\nUsage: orvenda ["},
     {"AWrongChoice",
      {"--users", "u.txt", "--passwords", "secret"},
-     "orvenda: --passwords does not take 'secret': --passwords none|username|random\n"
+     "orvenda: --passwords does not take 'secret': --passwords none|username|random|strong\n"
      "Try 'orvenda --help' for more information.\n"},
     {"NoDataFile",
      {"--yes", "--users", "   "},

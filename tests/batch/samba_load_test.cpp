@@ -54,14 +54,16 @@ class SambaLoadTest : public ::testing::Test {
         if (dc_.empty()) GTEST_SKIP() << "no test DC: run through scripts/samba-dc";
     }
     void TearDown() override {
-        if (dcStopped_) ControlDc("start");                 // for the next test
-        if (complexPasswords_) SetComplexPasswords(false);  // the next test's policy
+        if (dcStopped_) ControlDc("start");                   // for the next test
+        if (defaultPolicy_) SetDefaultPasswordPolicy(false);  // the next test's policy
     }
 
-    // The domain's password complexity, which scripts/samba-dc turns off.
-    void SetComplexPasswords(bool on) {
-        OnDc({"domain", "passwordsettings", "set", on ? "--complexity=on" : "--complexity=off"});
-        complexPasswords_ = on;
+    // A new domain's password policy (complex passwords of at least seven characters), which
+    // scripts/samba-dc turns off.
+    void SetDefaultPasswordPolicy(bool on) {
+        OnDc({"domain", "passwordsettings", "set", on ? "--complexity=on" : "--complexity=off",
+              on ? "--min-pwd-length=7" : "--min-pwd-length=0"});
+        defaultPolicy_ = on;
     }
 
     // One run of a copy of the program on the embedded database (this computer) or the DC
@@ -137,7 +139,7 @@ class SambaLoadTest : public ::testing::Test {
     const std::string sam_ = Setting("ORVENDA_TEST_DC_SAM");
     const std::string computer_ = platform::system::ComputerName();
     testing::TempFolder data_;
-    bool complexPasswords_ = false;
+    bool defaultPolicy_ = false;
     bool dcStopped_ = false;
 };
 
@@ -259,14 +261,55 @@ TEST_F(SambaLoadTest, MachineTargetNamingTheDcLoadsIntoIt) {
 // run stops at the connection test, the log says why, and no account is left behind.
 TEST_F(SambaLoadTest, PasswordRefusedByThePolicyStopsTheRunAndLeavesNoUser) {
     const std::string users = File("users.txt", "pwuser,,,,,,\r\n");
-    SetComplexPasswords(true);
+    SetDefaultPasswordPolicy(true);
     const Outcome samba = RunOn(true, {"--users", users, "--passwords", "username", "--yes"});
-    SetComplexPasswords(false);
+    SetDefaultPasswordPolicy(false);
     EXPECT_EQ(samba.result.status, 1) << samba.result.err;
     EXPECT_THAT(samba.log, HasSubstr("A password update rule has been violated."));
     EXPECT_THAT(samba.result.err, HasSubstr("Failed to add test user"));
     EXPECT_EQ(OnDc({"user", "show", "pwuser"}), "");
     EXPECT_THAT(OnDc({"user", "list"}), Not(HasSubstr("Test")));
+}
+
+// Under a new domain's policy strong passwords load: the test user's and every new user's are
+// taken, and a password recorded in UserPass.txt gets its user a Kerberos ticket.
+TEST_F(SambaLoadTest, StrongPasswordsLoadUnderTheDefaultPolicyAndLogOn) {
+    const std::string users = File("users.txt", "strong1, Strong One,,,,,\r\nstrong2,,,,,,\r\n");
+    SetDefaultPasswordPolicy(true);
+    const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
+    const testing::ProgramCopy copy;
+    const ProgramResult run =
+        testing::RunProgram(copy.program(), {"--domain", domain_, "--users", users, "--passwords",
+                                             "strong", "--no-must-change", "--yes"});
+    EXPECT_EQ(run.status, 0) << run.err << testing::ReadFileBytes(copy.PathOf("Orvenda.Log"));
+
+    std::istringstream lines(testing::ReadFileBytes(copy.PathOf("UserPass.txt")));
+    std::string user;
+    std::string password;
+    std::getline(lines, user);
+    std::getline(lines, user);
+    std::vector<std::string> recorded;
+    {
+        // The users' own tickets, kept apart from the operator's credentials.
+        const ScopedEnvironment cache("KRB5CCNAME", ("FILE:" + data_.PathOf("ccache")).c_str());
+        const auto logOn = [&](const std::string& name, const std::string& secret) {
+            const ScopedEnvironment given("ORVENDA_TEST_PASSWORD", secret.c_str());
+            return testing::RunProgram(
+                "/bin/sh", {"-c", "printf '%s\\n' \"$ORVENDA_TEST_PASSWORD\" | kinit \"$1\"", "sh",
+                            name + "@" + Setting("ORVENDA_TEST_DC_REALM")});
+        };
+        while (lines >> user >> password) {
+            recorded.push_back(user);
+            EXPECT_GE(password.size(), 14u) << user;
+            const ProgramResult kinit = logOn(user, password);
+            EXPECT_EQ(kinit.status, 0) << user << ": " << kinit.err;
+        }
+        EXPECT_NE(logOn("strong1", "not-the-Password-1").status, 0) << "any password logs on";
+    }
+    EXPECT_THAT(recorded, ElementsAre("strong1", "strong2"));
+    SetDefaultPasswordPolicy(false);
+    RunOn(true, {"--users", users, "--action", "delete", "--yes"});
+    EXPECT_EQ(OnDc({"user", "show", "strong1"}), "");
 }
 
 // The DC stopped in the middle of a load: every later line fails with its line in the log and

@@ -8,9 +8,11 @@
 #include <span>
 #include <string>
 
-#include "program/datafiles/file_descriptor.h"
+#include "platform/system/file_descriptor.h"
 
 namespace orvenda::fuzz {
+
+using platform::system::FileDescriptor;
 
 class DataFileInput {
   public:

@@ -1,11 +1,12 @@
-# Fails unless the shared library LIBRARY defines exactly Halvern's 23 exports as dynamic
+# Fails unless the shared library LIBRARY defines exactly Halvern's 24 exports as dynamic
 # symbols: no version node, no C++ runtime or platform symbol.
 #   cmake -DLIBRARY=path/libhalvern.so -DNM=path/nm -P check_exports.cmake
 set(expected
     CreateUser DeleteUser GetUserInfo SetUserInfo GetAllUsers GetUserGroups CreateGroup
     DeleteGroup GroupAdjustUsers LocalGroupAdjustMembers GetGroupInfo SetGroupInfo GetAllGroups
     GetGroupUsers GetLocalGroupMembers GetLocalGroupMembers2 GetLocalGroupUsers GetDomainServer
-    CreateShare DeleteShare GetUserLogons GetDomainName GetLastProblem)
+    CreateShare DeleteShare GetUserLogons GetDomainName GetLastProblem
+    GetMinPasswordLength)
 
 execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}"
     OUTPUT_VARIABLE listing ERROR_VARIABLE problem RESULT_VARIABLE result)
@@ -28,7 +29,7 @@ if(NOT exported STREQUAL expected)
     list(REMOVE_ITEM unexpected ${expected})
     set(missing ${expected})
     list(REMOVE_ITEM missing ${exported})
-    message(FATAL_ERROR "${LIBRARY} does not export exactly the 23 functions.\n"
+    message(FATAL_ERROR "${LIBRARY} does not export exactly the 24 functions.\n"
         "Missing: ${missing}\nUnexpected: ${unexpected}\n"
         "Check library/halvern.map and that each export is defined with C linkage.")
 endif()

@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/system/file_descriptor.h"
 #include "platform/system/user_folders.h"
 
 namespace netapi::embedded {
 namespace {
+
+using platform::system::FileDescriptor;
 
 constexpr mode_t kFileMode = 0600;
 
@@ -26,21 +29,6 @@ std::string Environment(const char* name) {
     const int error = errno;
     throw DatabaseFileError(error, what + ": " + std::strerror(error));
 }
-
-// Closes the descriptor it holds.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~FileDescriptor() {
-        if (descriptor_ >= 0) close(descriptor_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return descriptor_; }
-
-  private:
-    int descriptor_;
-};
 
 }  // namespace
 

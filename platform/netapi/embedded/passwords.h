@@ -12,11 +12,6 @@
 
 namespace netapi::embedded {
 
-// yescrypt with a salt from the operating system, at cost 4 (8 MiB; /etc/shadow's default,
-// cost 5, takes twice the memory and time). A hash takes about 45 ms of CPU on the 2-core
-// development machine, half of it faulting in the memory that libxcrypt maps for each hash.
-inline constexpr unsigned long kPasswordHashCost = 4;
-
 // A password sent with a call, hashed before the call takes the database: hashing is the slow
 // part of a user call, and no other caller should wait for it.
 class SentPassword {
@@ -29,7 +24,7 @@ class SentPassword {
 
     bool sent() const { return sent_; }
     std::size_t characters() const { return characters_; }
-    // The yescrypt hash to keep; none for the empty password.
+    // The yescrypt hash to keep (see password_hasher.h); none for the empty password.
     const std::optional<std::string>& hash() const { return hash_; }
 
   private:

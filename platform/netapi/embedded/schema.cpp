@@ -1,15 +1,14 @@
 #include "platform/netapi/embedded/schema.h"
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <span>
 #include <string>
 
 #include "platform/netapi/embedded/account_names.h"
 #include "platform/netapi/embedded/sam_constants.h"
+#include "platform/system/random_bytes.h"
 
 namespace netapi::embedded {
 namespace {
@@ -99,13 +98,7 @@ CREATE TABLE shares (
 // S-1-5-21 followed by three random numbers, as Windows draws a new computer's domain SID.
 std::string NewDomainSid() {
     std::array<uint32_t, 3> parts{};
-    auto* bytes = reinterpret_cast<uint8_t*>(parts.data());
-    size_t filled = 0;
-    while (filled < sizeof parts) {
-        const ssize_t got = getrandom(bytes + filled, sizeof parts - filled, 0);
-        if (got < 0 && errno != EINTR) throw std::runtime_error("getrandom failed");
-        if (got > 0) filled += static_cast<size_t>(got);
-    }
+    platform::system::FillWithRandomBytes(std::as_writable_bytes(std::span(parts)));
     return "S-1-5-21-" + std::to_string(parts[0]) + "-" + std::to_string(parts[1]) + "-" +
            std::to_string(parts[2]);
 }

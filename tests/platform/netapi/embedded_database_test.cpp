@@ -19,6 +19,7 @@
 #include "platform/netapi/embedded/database_file.h"
 #include "platform/netapi/embedded/embedded_provider.h"
 #include "platform/netapi/embedded/sqlite_database.h"
+#include "tests/platform/netapi/crypt_check.h"
 #include "tests/platform/netapi/provider_fixture.h"
 #include "tests/support/log_file.h"
 #include "tests/support/row_name.h"
@@ -117,7 +118,9 @@ class EmbeddedDatabaseTest : public ::testing::Test {
 
     // Every password hash that appears anywhere in the database's bytes.
     std::set<std::string> HashesInFile() const {
-        static const std::regex kYescrypt(R"(\$y\$[./0-9A-Za-z]+\$[./0-9A-Za-z]+\$[./0-9A-Za-z]+)");
+        // The hash proper is 43 characters: the bytes after it belong to the next field.
+        static const std::regex kYescrypt(
+            R"(\$y\$[./0-9A-Za-z]+\$[./0-9A-Za-z]+\$[./0-9A-Za-z]{43})");
         const std::string bytes = DatabaseBytes();
         std::set<std::string> hashes;
         for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), kYescrypt);
@@ -191,7 +194,10 @@ TEST_F(EmbeddedDatabaseTest, PasswordsAreStoredOnlyAsSaltedHashes) {
     EXPECT_THAT(bytes, Not(HasSubstr(password)));
     const std::set<std::string> hashes = HashesInFile();
     ASSERT_EQ(hashes.size(), 2u) << "one hash per user, each with its own salt";
-    for (const std::string& hash : hashes) EXPECT_THAT(hash, Not(HasSubstr(password)));
+    for (const std::string& hash : hashes) {
+        EXPECT_THAT(hash, Not(HasSubstr(password)));
+        EXPECT_EQ(CryptR(password, hash), hash) << "the system's crypt() verifies the password";
+    }
 }
 
 TEST_F(EmbeddedDatabaseTest, NullPasswordOnSetKeepsTheHash) {

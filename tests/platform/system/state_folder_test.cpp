@@ -73,6 +73,14 @@ TEST_P(StateFolderBaseTest, AnUnwritableProgramFolderSendsThemToTheStateFolder) 
 INSTANTIATE_TEST_SUITE_P(Bases, StateFolderBaseTest, ::testing::ValuesIn(kBaseRows),
                          orvenda::testing::RowName());
 
+TEST_F(StateFolderTest, AProgramFolderBelowUsrIsThePackagesEvenWhenWritable) {
+    // /usr itself stands for the package's folder: root can write it, other users cannot, and
+    // the answer must not depend on which.
+    SetProgramFolderForTesting("/usr");
+    const ScopedEnvironment stateVariable("XDG_STATE_HOME", nullptr);
+    EXPECT_EQ(StateFolder(), home.path() + "/.local/state/orvenda");
+}
+
 TEST_F(StateFolderTest, TheStateFolderIsMadePrivateWhateverTheUmask) {
     SetProgramFolderForTesting(unwritable);
     const ScopedEnvironment stateVariable("XDG_STATE_HOME", nullptr);

@@ -236,6 +236,10 @@ int32_t GetDomainServer(const char* server, const char* domainName, char** resul
     return PassOn<decltype(GetDomainServer)>("GetDomainServer", server, domainName, result);
 }
 
+int32_t GetMinPasswordLength(const char* server, int32_t* length) {
+    return PassOn<decltype(GetMinPasswordLength)>("GetMinPasswordLength", server, length);
+}
+
 int32_t GetLastProblem(char* buffer, int32_t size) {
     if (!plannedProblem.active) {
         return reinterpret_cast<decltype(GetLastProblem)*>(RealExport("GetLastProblem"))(buffer,

@@ -1,0 +1,177 @@
+#include "program/datafiles/rejects_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
+#include "program/accounts/halvern_binding.h"
+#include "program/datafiles/data_format.h"
+#include "program/run/program_file.h"
+#include "program/run/run_error.h"
+
+namespace orvenda {
+namespace {
+
+constexpr std::string_view kWhat = "rejects file";
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr mode_t kRejectsMode = 0600;
+
+const char* RejectsFileName(FileKind kind) {
+    switch (kind) {
+        case FileKind::Group:
+            return "Orvenda.Rejects.Groups.txt";
+        case FileKind::User:
+            return "Orvenda.Rejects.Users.txt";
+        case FileKind::Relationship:
+            break;
+    }
+    return "Orvenda.Rejects.Relationships.txt";
+}
+
+std::string_view WordOf(RelationshipMode mode) {
+    switch (mode) {
+        case RelationshipMode::UserInGroups:
+            return kDirectiveUserInGroups;
+        case RelationshipMode::GroupHasUsers:
+            return kDirectiveGroupHasUsers;
+        case RelationshipMode::GroupInGroups:
+            return kDirectiveGroupInGroups;
+        case RelationshipMode::GroupHasGroups:
+            break;
+    }
+    return kDirectiveGroupHasGroups;
+}
+
+std::string DirectiveLine(std::string_view word) {
+    return "#" + std::string(word) + std::string(kLineEnd);
+}
+
+std::string CommentLine(const std::string& text) { return "## " + text + std::string(kLineEnd); }
+
+// A name as a comment may hold it: a line end in a file name would end the comment, and what
+// follows it would be read as a data line.
+std::string OnOneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+std::vector<std::string_view> CutAtCommas(std::string_view line) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const auto comma = line.find(kFieldSeparator);
+        pieces.push_back(line.substr(0, comma));
+        if (comma == std::string_view::npos) return pieces;
+        line.remove_prefix(comma + 1);
+    }
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+std::string RejectsFilePath(FileKind kind) {
+    return (std::filesystem::path(gsLogFile).parent_path() / RejectsFileName(kind)).string();
+}
+
+void RemoveRejectsFiles() {
+    for (const FileKind kind : kAllFileKinds) {
+        const std::string path = RejectsFilePath(kind);
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            throw SystemError("Cannot remove the rejects file '" + path + "' of the previous run",
+                              errno);
+        }
+    }
+}
+
+std::string RejectedPartOfLine(FileKind kind, std::string_view lineText,
+                               const OperationResult& result) {
+    if (kind != FileKind::Relationship) return std::string(lineText);
+    const std::vector<std::string_view> pieces = CutAtCommas(lineText);
+    // A relationship line's operation makes one call per related name, in the line's order;
+    // the fields are cut at every comma, so each piece after the first is one related name.
+    const auto failedCall = [](const CallOutcome& call) {
+        return call.status != halvern::kSuccess;
+    };
+    const auto failures = std::ranges::count_if(result.calls, failedCall);
+    if (pieces.size() != result.calls.size() + 1 || failures == 0 ||
+        failures == std::ssize(result.calls)) {
+        return std::string(lineText);
+    }
+    std::string part(pieces.front());
+    for (std::size_t i = 0; i < result.calls.size(); ++i) {
+        if (!failedCall(result.calls[i])) continue;
+        part += kFieldSeparator;
+        part += pieces[i + 1];
+    }
+    return part;
+}
+
+std::string RejectsNote() {
+    if (gsLogFile.empty()) return {};
+    std::string paths;
+    for (const FileKind kind : kAllFileKinds) {
+        const std::string path = RejectsFilePath(kind);
+        if (!IsRegularFile(path)) continue;
+        paths += (paths.empty() ? "'" : ", '") + path + "'";
+    }
+    if (paths.empty()) return {};
+    return "\r\nInvalid or rejected lines, to fix and load again: " + paths;
+}
+
+RejectsFile::RejectsFile(FileKind kind, std::string dataFileName)
+    : kind_(kind), dataFileName_(std::move(dataFileName)), path_(RejectsFilePath(kind)) {}
+
+void RejectsFile::Open() {
+    if (!gbAppendRejects) {
+        file_.emplace(CreateFreshFile(path_, kRejectsMode, kWhat));
+    } else {
+        file_.emplace(OpenRegularFile(path_, O_WRONLY | O_APPEND | O_CREAT, kRejectsMode, kWhat));
+        struct stat status {};
+        if (::fstat(file_->get(), &status) != 0) {
+            throw SystemError("Cannot open the " + std::string(kWhat) + " '" + path_ + "'", errno);
+        }
+        // Lines already there may have left other directives in force.
+        if (status.st_size > 0) return;
+    }
+    WriteAll(*file_,
+             CommentLine("Lines of '" + OnOneLine(dataFileName_) +
+                         "' that were invalid or rejected, each after its line number there;"
+                         " the run log says why."),
+             path_, kWhat);
+    inForce_ = DirectiveState{};
+}
+
+std::string RejectsFile::DirectiveLines(const DirectiveState& directives) const {
+    std::string lines;
+    if (kind_ == FileKind::User) return lines;
+    if (kind_ == FileKind::Relationship && (!inForce_ || inForce_->mode != directives.mode)) {
+        lines += DirectiveLine(WordOf(directives.mode));
+    }
+    if (!inForce_ || inForce_->groupType != directives.groupType) {
+        lines += DirectiveLine(directives.groupType == GroupType::Global ? kDirectiveGlobal
+                                                                         : kDirectiveLocal);
+    }
+    return lines;
+}
+
+void RejectsFile::Write(int32_t lineNumber, std::string_view lineText,
+                        const DirectiveState& directives) {
+    if (!file_) Open();
+    std::string text = DirectiveLines(directives);
+    text += CommentLine("Line " + std::to_string(lineNumber));
+    text += lineText;
+    text += kLineEnd;
+    WriteAll(*file_, text, path_, kWhat);
+    inForce_ = directives;
+}
+
+}  // namespace orvenda

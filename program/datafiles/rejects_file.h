@@ -1,0 +1,63 @@
+#pragma once
+
+// The rejects files: beside the run log, one per kind of data file, the lines of that file
+// that the run found invalid or that the target rejected, in the data-file format, each
+// preceded by the directives in force at it. An operator fixes them there and loads the
+// rejects file alone, with the same meaning as in the data file. Only the operator may read
+// them (mode 0600): they are copies of the operator's data.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "program/accounts/operation_result.h"
+#include "program/datafiles/directive_state.h"
+#include "platform/system/file_descriptor.h"
+#include "program/run/run_state.h"
+
+namespace orvenda {
+
+// "Orvenda.Rejects.Users.txt" and its kin, in the folder of the run log (gsLogFile).
+std::string RejectsFilePath(FileKind kind);
+
+// Removes the rejects files of the previous run, which belong to the log just replaced;
+// raises a RunError naming a file that cannot be removed.
+void RemoveRejectsFiles();
+
+// The line to write for a data line whose operation failed: the line as read, or of a
+// relationship line that was partly applied only its item and the names whose change failed.
+std::string RejectedPartOfLine(FileKind kind, std::string_view lineText,
+                               const OperationResult& result);
+
+// What the completion text adds when the run's rejects files exist: a line naming them.
+std::string RejectsNote();
+
+// The rejects file of one data file, created at its first line. Each line is handed to the
+// system at once, so a killed run keeps every line it wrote. Under gbAppendRejects the lines
+// go after those already in the file (the run a resumed one finishes); otherwise the file
+// starts afresh.
+class RejectsFile {
+  public:
+    RejectsFile(FileKind kind, std::string dataFileName);
+    RejectsFile(const RejectsFile&) = delete;
+    RejectsFile& operator=(const RejectsFile&) = delete;
+
+    // Writes line `lineNumber` of the data file, `lineText` as read, after a comment with its
+    // number and the directives of `directives` that the file does not have in force yet.
+    // Raises a RunError when it cannot.
+    void Write(int32_t lineNumber, std::string_view lineText, const DirectiveState& directives);
+
+  private:
+    void Open();
+    std::string DirectiveLines(const DirectiveState& directives) const;
+
+    FileKind kind_;
+    std::string dataFileName_;
+    std::string path_;
+    std::optional<FileDescriptor> file_;
+    // The directives in force at the end of the file; unknown for a file appended to.
+    std::optional<DirectiveState> inForce_;
+};
+
+}  // namespace orvenda
