@@ -28,6 +28,7 @@
 #include "program/run/ok_command.h"
 #include "program/run/preview_command.h"
 #include "program/run/run_driver.h"
+#include "program/run/run_journal.h"
 #include "program/run/run_lock.h"
 #include "program/run/run_state.h"
 
@@ -53,17 +54,51 @@ int MissingDataFiles() {
     return kExitUsage;
 }
 
+// A load's exit status, after its summary when it got as far as loading.
+int LoadStatus(const TerminalWindow& window, const DataFileNames& fileNames, RunResult result) {
+    if (const std::optional<RunTimes> times = window.LoadTimes()) {
+        WriteText(STDERR_FILENO, SummaryTable(fileNames, gLoadTallies, *times));
+    }
+    return result == RunResult::Stopped ? kExitFailure : static_cast<int>(result);
+}
+
 // The OK command, with Ctrl-C as the Cancel button; a load ends with its summary.
 int LoadCommand(const TerminalWindow& window, const RunSettings& settings) {
     const std::optional<RunResult> result = OkCommand(settings);
     if (!result) return MissingDataFiles();
-    if (const std::optional<RunTimes> times = window.LoadTimes()) {
-        const DataFileNames fileNames{std::string(TrimSpaces(settings.groupFile)),
-                                      std::string(TrimSpaces(settings.userFile)),
-                                      std::string(TrimSpaces(settings.relationshipFile))};
-        WriteText(STDERR_FILENO, SummaryTable(fileNames, gLoadTallies, *times));
+    const DataFileNames fileNames{std::string(TrimSpaces(settings.groupFile)),
+                                  std::string(TrimSpaces(settings.userFile)),
+                                  std::string(TrimSpaces(settings.relationshipFile))};
+    return LoadStatus(window, fileNames, *result);
+}
+
+// The interrupted load that the journal in the state folder describes, or why there is none to
+// resume, on standard error.
+std::optional<RunJournal> InterruptedLoad() {
+    const std::optional<RunJournal> journal = ReadRunJournal();
+    if (!journal) {
+        WriteText(STDERR_FILENO,
+                  "orvenda: there is no interrupted load to resume: no run journal '" +
+                      RunJournalPath() + "'. Load the files as a new run, without --resume.\n");
+        return std::nullopt;
     }
-    return *result == RunResult::Stopped ? kExitFailure : static_cast<int>(*result);
+    if (journal->complete) {
+        WriteText(STDERR_FILENO, "orvenda: the load in the run journal '" + RunJournalPath() +
+                                     "' went through to its end; there is nothing to resume. "
+                                     "Load the files as a new run, without --resume.\n");
+        return std::nullopt;
+    }
+    return journal;
+}
+
+// The interrupted load finished on the target it was started on, which the window stands for.
+int ResumeLoad(const BatchOptions& options) {
+    const std::optional<RunJournal> interrupted = InterruptedLoad();
+    if (!interrupted) return kExitFailure;
+    const TerminalWindow window(interrupted->target, options.confirmLoad);
+    const platform::system::InterruptHandler interrupts;
+    const RunResult result = ResumeCommand(*interrupted, options.settings.pauses);
+    return LoadStatus(window, FileNamesOf(*interrupted), result);
 }
 
 // Pre-processing alone: the log as a run writes it up to there, and each file's item count.
@@ -123,6 +158,7 @@ int RunCommand(const BatchOptions& options) {
         WriteText(STDOUT_FILENO, VersionText());
         return kExitSuccess;
     }
+    if (options.command == Command::Resume) return ResumeLoad(options);
     TerminalWindow window(options.target, options.confirmLoad);
     const platform::system::InterruptHandler interrupts;
     switch (options.command) {

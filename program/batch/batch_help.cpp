@@ -8,7 +8,7 @@ constexpr std::string_view kSynopsis =
     "               [--groups FILE] [--users FILE] [--relationships FILE] [--version]\n"
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random|strong] [--no-must-change]\n"
-    "               [--no-pause] [--check | --test]\n"
+    "               [--no-pause] [--check | --test | --resume]\n"
     "               [--preview [--format text|json]]\n";
 
 constexpr std::string_view kOptions =
@@ -25,7 +25,8 @@ constexpr std::string_view kOptions =
     "  --yes               start the load without asking (no terminal: declined)\n"
     "  --check / --test    files only, no target / add and delete a test user\n"
     "  --preview [--format text|json]  what a run would do, line by line; no change\n"
-    "  --log-dir DIR       the folder of the run log and UserPass.txt\n"
+    "  --resume            finish an interrupted load with its files and settings\n"
+    "  --log-dir DIR       the folder of the run log, UserPass.txt and the journal\n"
     "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n";
 
 constexpr std::string_view kExitStatus =

@@ -131,6 +131,11 @@ constexpr OptionSpec kOptionSpecs[] = {
          o.format = word == "json" ? PreviewFormat::Json : PreviewFormat::Text;
          return true;
      }},
+    {"--resume", "",
+     [](BatchOptions& o, std::string_view) {
+         Raise(o.command, Command::Resume);
+         return true;
+     }},
     {"--check", "",
      [](BatchOptions& o, std::string_view) {
          Raise(o.command, Command::Check);
@@ -154,11 +159,15 @@ constexpr OptionSpec kOptionSpecs[] = {
 };
 
 constexpr std::pair<std::string_view, std::string_view> kExclusiveOptions[] = {
-    {"--machine", "--domain"},
-    {"--check", "--test"},
-    {"--preview", "--check"},
-    {"--preview", "--test"},
+    {"--machine", "--domain"}, {"--check", "--test"},   {"--preview", "--check"},
+    {"--preview", "--test"},   {"--resume", "--check"}, {"--resume", "--test"},
+    {"--resume", "--preview"},
 };
+
+// A resumed load takes its files and settings from the journal of the interrupted one.
+constexpr std::string_view kLoadSettingOptions[] = {"--machine", "--domain",    "--no-pdc",
+                                                    "--groups",  "--users",     "--relationships",
+                                                    "--action",  "--passwords", "--no-must-change"};
 
 std::size_t IndexOf(std::string_view name) {
     return static_cast<std::size_t>(
@@ -227,6 +236,15 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::
     }
     if (given[IndexOf("--format")] && !given[IndexOf("--preview")]) {
         return Error("--format goes with --preview: --preview --format text|json");
+    }
+    if (given[IndexOf("--resume")]) {
+        for (const std::string_view setting : kLoadSettingOptions) {
+            if (!given[IndexOf(setting)]) continue;
+            return Error(
+                "--resume takes the files and settings of the interrupted load from its "
+                "journal; give it without " +
+                std::string(setting) + " (only --log-dir, --no-pause and --yes go with it)");
+        }
     }
     return options;
 }

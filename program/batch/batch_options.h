@@ -13,7 +13,7 @@
 namespace orvenda::batch {
 
 // In rising rank: --help wins over --version, and both over the commands.
-enum class Command { Run, Preview, Check, Test, Version, Help };
+enum class Command { Run, Preview, Resume, Check, Test, Version, Help };
 
 // How --preview writes its report.
 enum class PreviewFormat { Text, Json };

@@ -32,6 +32,17 @@ EVP_MAC* Poly1305() {
     return mac.get();
 }
 
+// SHA-256 of `bytes`.
+std::array<unsigned char, 32> Sha256(std::string_view bytes) {
+    std::array<unsigned char, 32> digest{};
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1 ||
+        size != digest.size()) {
+        ThrowCryptoFailure("SHA-256 failed");
+    }
+    return digest;
+}
+
 }  // namespace
 
 ContentSeal::Tag ContentSeal::TagOf(const Key& key, std::string_view block) {
@@ -57,6 +68,7 @@ void ContentSeal::Append(std::string_view block) {
         ThrowCryptoFailure("no random key");
     }
     sealed.tag = TagOf(sealed.key, block);
+    sealed.digest = Sha256(block);
     sealed.size = block.size();
     blocks_.push_back(sealed);
 }
@@ -67,6 +79,26 @@ bool ContentSeal::Matches(std::size_t index, std::string_view block) const {
     if (block.size() != sealed.size) return false;
     const Tag tag = TagOf(sealed.key, block);
     return CRYPTO_memcmp(tag.data(), sealed.tag.data(), tag.size()) == 0;
+}
+
+std::uint64_t ContentSeal::byteCount() const {
+    std::uint64_t bytes = 0;
+    for (const SealedBlock& block : blocks_) bytes += block.size;
+    return bytes;
+}
+
+std::string ContentSeal::Fingerprint() const {
+    std::string digests;
+    for (const SealedBlock& block : blocks_) {
+        digests.append(reinterpret_cast<const char*>(block.digest.data()), block.digest.size());
+    }
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char byte : Sha256(digests)) {
+        hex += kHexDigits[byte >> 4];
+        hex += kHexDigits[byte & 0xF];
+    }
+    return hex;
 }
 
 }  // namespace orvenda

@@ -15,6 +15,7 @@
 #include "program/datafiles/line_reader.h"
 #include "program/datafiles/passwords.h"
 #include "program/datafiles/rejects_file.h"
+#include "program/run/load_journal.h"
 #include "program/run/prompts.h"
 #include "program/run/run_log.h"
 #include "program/run/run_window.h"
@@ -151,7 +152,8 @@ std::unique_ptr<PasswordFile> OpenPasswordFile(FileKind kind) {
         gsPasswordFile.clear();
         return nullptr;
     }
-    auto file = std::make_unique<PasswordFile>();
+    auto file = std::make_unique<PasswordFile>(gbResumed ? PasswordFile::Start::Append
+                                                         : PasswordFile::Start::Fresh);
     gsPasswordFile = file->path();
     return file;
 }
@@ -170,6 +172,8 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
     // Exactly the bytes that pre-processing checked, or a stop.
     DataFile file(fileName, CheckedContentOf(kind, fileName));
     window.InitProgress(kind);
+    // An interrupted load finished these; they are passed over, their directives still hold.
+    const int32_t linesLoadedBefore = LinesLoadedBefore(kind);
 
     int32_t lineNumber = 0;
     DirectiveState state;
@@ -187,8 +191,9 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
             return LoadResult::Abandoned;
         }
         if (lineNumber % kRepaintEveryLines == 0) window.Repaint();
-        if (gbLoadPauses && lineNumber % kPauseEveryLines == 0) {
-            platform::system::Sleep(kPauseMilliseconds);
+        if (lineNumber % kPauseEveryLines == 0 && lineNumber >= linesLoadedBefore) {
+            SaveLoadJournal();
+            if (gbLoadPauses) platform::system::Sleep(kPauseMilliseconds);
         }
 
         switch (ReadDataLine(file, layout, fields, lineNumber, &lineText)) {
@@ -198,12 +203,14 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
                 ApplyDirective(kind, fields.Value(1), state);
                 break;
             case ReadResult::InvalidData:
+                if (lineNumber <= linesLoadedBefore) break;
                 WriteLog("Line " + std::to_string(lineNumber) + ": " + fields.Value(1));
                 invalidSeen = true;
                 rejects.Write(lineNumber, lineText, state);
                 tally.Count(LineOutcome::Failed);
                 break;
             case ReadResult::ValidData: {
+                if (lineNumber <= linesLoadedBefore) break;
                 const DataLineItem item(kind, fields, state,
                                         passwordFile ? &*passwordFile : nullptr);
                 const OperationResult result = item.Apply(retry);
@@ -217,6 +224,7 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
                 break;
             }
         }
+        NoteLineLoaded(kind, lineNumber);
         if (refusalPause.cancelConfirmed()) {
             glAbandonLine = lineNumber;
             return LoadResult::Abandoned;

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include "platform/system/program_folder.h"
 #include "platform/system/text_conversion.h"
@@ -98,11 +99,47 @@ FileDescriptor ReplacePasswordFile(const std::string& path) {
     return CreateFreshFile(path, 0600, kWhat);
 }
 
+// The password file of the interrupted load, readable only by its owner, opened at its end;
+// nothing when there is none.
+FileDescriptor OpenPasswordFileToAppend(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT) return FileDescriptor(-1);
+    FileDescriptor file = OpenRegularFile(path, O_RDWR, 0, kWhat);
+    if (::fchmod(file.get(), 0600) != 0 || ::lseek(file.get(), 0, SEEK_END) < 0) {
+        throw SystemError("Cannot open the " + std::string(kWhat) + " '" + path + "'", errno);
+    }
+    return file;
+}
+
+// The last line of the file, after its two heading lines; empty when there is none.
+std::string LastDataLine(const FileDescriptor& file, off_t length, const std::string& path) {
+    std::string text(static_cast<std::size_t>(length), '\0');
+    if (::pread(file.get(), text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+        throw SystemError("Cannot read the " + std::string(kWhat) + " '" + path + "'", errno);
+    }
+    constexpr std::string_view kLineEnd = "\r\n";
+    if (!text.ends_with(kLineEnd)) return {};
+    const std::size_t end = text.size() - kLineEnd.size();
+    const std::size_t previousEnd = text.rfind(kLineEnd, end - 1);
+    if (previousEnd == std::string::npos) return {};
+    const std::size_t start = previousEnd + kLineEnd.size();
+    const std::string heading =
+        TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------");
+    if (start < heading.size()) return {};
+    return text.substr(start);
+}
+
 }  // namespace
 
-PasswordFile::PasswordFile()
+PasswordFile::PasswordFile(Start start)
     : path_(platform::system::StateFolder() + "/" + kPasswordFileName),
-      fd_(ReplacePasswordFile(path_)) {
+      fd_(start == Start::Append ? OpenPasswordFileToAppend(path_) : FileDescriptor(-1)) {
+    if (fd_.valid()) {
+        length_ = ::lseek(fd_.get(), 0, SEEK_CUR);
+        unsettledLine_ = LastDataLine(fd_, length_, path_);
+        return;
+    }
+    fd_ = ReplacePasswordFile(path_);
     const std::string heading =
         TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------");
     WriteAll(fd_, heading, path_, kWhat);
@@ -136,6 +173,17 @@ void PasswordFile::TakeBackLastLine() {
     lastLineStart_.reset();
 }
 
+std::optional<std::string> PasswordFile::TakeOverUnsettledLine(std::string_view userName) {
+    if (unsettledLine_.empty()) return std::nullopt;
+    std::string prefix = TwoColumnLine(userName, "");
+    prefix.resize(prefix.size() - 2);  // without its line end
+    if (!unsettledLine_.starts_with(prefix)) return std::nullopt;
+    const std::string line = std::exchange(unsettledLine_, {});
+    // Not this run's to take back: the account it names may exist since the interrupted load.
+    lastLineStart_.reset();
+    return line.substr(prefix.size(), line.size() - prefix.size() - 2);
+}
+
 void PasswordFile::CutBackTo(off_t length) {
     if (::ftruncate(fd_.get(), length) != 0 || ::lseek(fd_.get(), length, SEEK_SET) < 0) {
         throw SystemError("Cannot write the " + std::string(kWhat) + " '" + path_ + "'", errno);
@@ -155,10 +203,15 @@ std::string MakePassword(const std::string& userName, PasswordFile* file,
         case kPasswordUserName:
             return userName;
         case kPasswordRandom:
-            password = LowerCasePrefix(userName) + std::to_string(RandomPasswordNumber());
-            break;
         case kPasswordStrong:
-            password = MakeStrongPassword(glTargetMinPasswordLength, userName, fullName);
+            if (file != nullptr) {
+                if (std::optional<std::string> kept = file->TakeOverUnsettledLine(userName)) {
+                    return *kept;
+                }
+            }
+            password = glPasswordOption == kPasswordRandom
+                           ? LowerCasePrefix(userName) + std::to_string(RandomPasswordNumber())
+                           : MakeStrongPassword(glTargetMinPasswordLength, userName, fullName);
             break;
         default:
             return {};

@@ -23,9 +23,13 @@ inline constexpr const char* kPasswordFileName = "UserPass.txt";
 // run created.
 class PasswordFile {
   public:
-    // Creates the file with its two heading lines; raises a RunError with the system's reason
-    // when it cannot.
-    PasswordFile();
+    // Fresh: a new file, the earlier one kept aside. Append: the file of the interrupted load
+    // that this run resumes, kept as it is and added to (a new one when there is none).
+    enum class Start { Fresh, Append };
+
+    // Creates or opens the file, which begins with two heading lines; raises a RunError with
+    // the system's reason when it cannot.
+    explicit PasswordFile(Start start = Start::Fresh);
     PasswordFile(const PasswordFile&) = delete;
     PasswordFile& operator=(const PasswordFile&) = delete;
 
@@ -39,6 +43,12 @@ class PasswordFile {
     // created no account. Does nothing when there is no such line (taken back already).
     void TakeBackLastLine();
 
+    // Appending: the password on the interrupted load's last line when that line names
+    // `userName`, once. The load may have stopped during that user's add, before or after it
+    // made the account; made now with the same password, or found made, the line holds either
+    // way, so it is kept and no second line is written.
+    std::optional<std::string> TakeOverUnsettledLine(std::string_view userName);
+
   private:
     // Cuts the file back to `length` bytes and saves it; raises a RunError when it cannot.
     void CutBackTo(off_t length);
@@ -47,6 +57,7 @@ class PasswordFile {
     FileDescriptor fd_;
     off_t length_ = 0;                    // what has been written and saved
     std::optional<off_t> lastLineStart_;  // where the line written last starts
+    std::string unsettledLine_;           // appending: the interrupted load's last line
 };
 
 // Whether the run's password policy makes passwords that the password file records.

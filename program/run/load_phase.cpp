@@ -1,10 +1,12 @@
 #include "program/run/load_phase.h"
 
+#include <exception>
 #include <string>
 
 #include "program/datafiles/load_pass.h"
 #include "program/datafiles/strong_password.h"
 #include "program/run/connection_test.h"
+#include "program/run/load_journal.h"
 #include "program/run/prompts.h"
 #include "program/run/run_error.h"
 #include "program/run/run_log.h"
@@ -18,6 +20,29 @@ namespace {
     MainWindow().ShowMessage(
         {text, "Test Fail", MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok});
     throw RunError(text);
+}
+
+// Loads the file of `kind` and saves in the journal how far it got, whether it went through,
+// was abandoned or stopped with an error.
+LoadResult LoadKeepingJournal(FileKind kind, const DataFileNames& fileNames) {
+    LoadResult result{};
+    try {
+        result = LoadFile(kind, fileNames[static_cast<std::size_t>(kind) - 1]);
+    } catch (const std::exception&) {
+        // The stop's own reason is the one to report; a journal that cannot be saved as well
+        // leaves the one of the last pause, from which a resumed load repeats a few lines.
+        try {
+            SaveLoadJournal();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    if (result == LoadResult::Abandoned) {
+        SaveLoadJournal();
+    } else {
+        NoteFileLoaded(kind);
+    }
+    return result;
 }
 
 }  // namespace
@@ -37,12 +62,14 @@ RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCoun
     MainWindow().ScreenLoad();
 
     gLoadTallies = {};
+    BeginLoadJournal(fileNames);
     bool rejected = false;
     for (const FileKind kind : kAllFileKinds) {
-        const LoadResult result = LoadFile(kind, fileNames[static_cast<std::size_t>(kind) - 1]);
+        const LoadResult result = LoadKeepingJournal(kind, fileNames);
         if (result == LoadResult::Abandoned) return RunResult::Abandoned;
         rejected |= result == LoadResult::Rejected;
     }
+    CompleteLoadJournal();
     return rejected ? RunResult::Rejected : RunResult::Completed;
 }
 

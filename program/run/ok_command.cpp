@@ -44,25 +44,20 @@ std::string CompletionText(RunResult result, const std::string& outcome) {
     return OutcomeAndWhereToLook(result, outcome) + RejectsNote();
 }
 
-std::optional<RunResult> OkCommand(const RunSettings& settings) {
-    RunWindow& window = MainWindow();
-    const std::string groupFile(TrimSpaces(settings.groupFile));
-    const std::string userFile(TrimSpaces(settings.userFile));
-    const std::string relationshipFile(TrimSpaces(settings.relationshipFile));
-    if (groupFile.empty() && userFile.empty() && relationshipFile.empty()) {
-        window.ShowMessage({"One or more data files must be specified.", kAppTitle,
-                            MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
-        return std::nullopt;
-    }
+namespace {
 
+// Runs `run` under the state folder's lock and reports its outcome: in the log, in the
+// completion dialog, and the log opened when the operator asks.
+template <typename Run>
+RunResult RunAndReport(bool pauses, Run run) {
+    RunWindow& window = MainWindow();
     // Held until the outcome is logged, so that no other run replaces the log before that.
     const std::unique_ptr<RunLock> lock = LockForCommand();
     if (!lock) return RunResult::Stopped;
 
     window.ScreenRun();
-    gbLoadPauses = settings.pauses;
-    const RunResult result = RunDataLoad(groupFile, userFile, relationshipFile, settings.action,
-                                         settings.passwordOption, settings.mustChange);
+    gbLoadPauses = pauses;
+    const RunResult result = run();
     const std::string outcome = OutcomeMessage(result);
     try {
         // Without a log of its own the run would only fail to write there again.
@@ -76,6 +71,27 @@ std::optional<RunResult> OkCommand(const RunSettings& settings) {
     if (gbViewLog) window.ViewLog(gsLogFile);
     window.ScreenIdle();
     return result;
+}
+
+}  // namespace
+
+std::optional<RunResult> OkCommand(const RunSettings& settings) {
+    const std::string groupFile(TrimSpaces(settings.groupFile));
+    const std::string userFile(TrimSpaces(settings.userFile));
+    const std::string relationshipFile(TrimSpaces(settings.relationshipFile));
+    if (groupFile.empty() && userFile.empty() && relationshipFile.empty()) {
+        MainWindow().ShowMessage({"One or more data files must be specified.", kAppTitle,
+                                  MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
+        return std::nullopt;
+    }
+    return RunAndReport(settings.pauses, [&] {
+        return RunDataLoad(groupFile, userFile, relationshipFile, settings.action,
+                           settings.passwordOption, settings.mustChange);
+    });
+}
+
+RunResult ResumeCommand(const RunJournal& interrupted, bool pauses) {
+    return RunAndReport(pauses, [&] { return ResumeDataLoad(interrupted); });
 }
 
 }  // namespace orvenda

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "program/run/run_journal.h"
 #include "program/run/run_state.h"
 
 namespace orvenda {
@@ -33,5 +34,9 @@ std::string CompletionText(RunResult result, const std::string& outcome);
 // file name it only says that one is needed and returns nothing. While another run uses the
 // state folder it says so and returns RunResult::Stopped, touching no file.
 std::optional<RunResult> OkCommand(const RunSettings& settings);
+
+// Finishes the interrupted load that `interrupted` journals, as OkCommand runs a load, with the
+// load's pause every 100 lines when `pauses`.
+RunResult ResumeCommand(const RunJournal& interrupted, bool pauses);
 
 }  // namespace orvenda

@@ -1,12 +1,15 @@
 #include "program/run/run_driver.h"
 
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program/datafiles/preprocess.h"
 #include "program/datafiles/rejects_file.h"
 #include "program/preview/preview_pass.h"
+#include "program/run/load_journal.h"
 #include "program/run/load_phase.h"
 #include "program/run/problem_report.h"
 #include "program/run/run_error.h"
@@ -53,21 +56,27 @@ int64_t PreprocessAllFiles(const DataFileNames& fileNames, ItemCounts& items) {
     return itemSum;
 }
 
-// A fresh log (or, given `memoryLog`, the log's lines kept there instead), the settings into
+// A fresh log (or, resuming `resumePoint`, the log of the interrupted load; or, given
+// `memoryLog`, the log's lines kept there instead), the settings into
 // the run state and every file checked; then `nextPhase` with the item sum. Every failure on
 // the way ends here, through the run's single error exit.
 template <typename NextPhase>
 RunResult RunPhases(const DataFileNames& fileNames, int32_t action, int32_t passwordOption,
-                    bool mustChange, ItemCounts& items, NextPhase nextPhase,
-                    std::vector<std::string>* memoryLog = nullptr) {
+                    bool mustChange, std::optional<RunJournal> resumePoint, ItemCounts& items,
+                    NextPhase nextPhase, std::vector<std::string>* memoryLog = nullptr) {
     RunWindow& window = MainWindow();
     items = {};
     try {
         ForgetShownProblems();
+        SetLoadResumePoint(std::move(resumePoint));
         if (memoryLog != nullptr) {
             KeepLogInMemory(*memoryLog);
         } else {
-            OpenLog();
+            OpenLog(gbResumed ? LogStart::Append : LogStart::Fresh);
+            if (gbResumed) {
+                RefuseReplacedJournal();
+                WriteLog(ResumePointText());
+            }
             // A preview keeps the last run's rejects files: they belong to that run's log.
             if (!gbAppendRejects) RemoveRejectsFiles();
         }
@@ -94,12 +103,22 @@ RunResult RunDataLoad(const std::string& groupFile, const std::string& userFile,
     const DataFileNames fileNames{groupFile, userFile, relationshipFile};
     ItemCounts items{};
     return RunPhases(
-        fileNames, action, passwordOption, mustChange, items,
+        fileNames, action, passwordOption, mustChange, std::nullopt, items,
         [&fileNames](int64_t itemSum) { return RunTargetAndLoadPhase(fileNames, itemSum); });
 }
 
+RunResult ResumeDataLoad(const RunJournal& interrupted) {
+    const DataFileNames fileNames = FileNamesOf(interrupted);
+    ItemCounts items{};
+    return RunPhases(fileNames, interrupted.action, interrupted.passwordOption,
+                     interrupted.mustChange, interrupted, items, [&fileNames](int64_t itemSum) {
+                         RefuseChangedDataFiles();
+                         return RunTargetAndLoadPhase(fileNames, itemSum);
+                     });
+}
+
 RunResult CheckDataFiles(const DataFileNames& fileNames, int32_t action, ItemCounts& items) {
-    return RunPhases(fileNames, action, kPasswordNone, false, items,
+    return RunPhases(fileNames, action, kPasswordNone, false, std::nullopt, items,
                      [](int64_t) { return RunResult::Completed; });
 }
 
@@ -108,7 +127,7 @@ RunResult PreviewDataLoad(const DataFileNames& fileNames, int32_t action, int32_
     ItemCounts items{};
     preprocessing.clear();
     const RunResult result = RunPhases(
-        fileNames, action, passwordOption, false, items,
+        fileNames, action, passwordOption, false, std::nullopt, items,
         [&](int64_t) {
             if (SetServer()) throw RunError("Unable to establish the PDC name.");
             report = PreviewLoad(fileNames);

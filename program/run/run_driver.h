@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "program/preview/preview_report.h"
+#include "program/run/run_journal.h"
 #include "program/run/run_state.h"
 
 namespace orvenda {
@@ -16,6 +17,11 @@ namespace orvenda {
 RunResult RunDataLoad(const std::string& groupFile, const std::string& userFile,
                       const std::string& relationshipFile, int32_t action, int32_t passwordOption,
                       bool mustChange);
+
+// Finishes the load that `interrupted` journals: its files and settings, the run log and the
+// password file appended to, every line it finished passed over. Stops, saying what changed
+// and what to do, when a data file no longer holds what the interrupted load read.
+RunResult ResumeDataLoad(const RunJournal& interrupted);
 
 // The data lines of each file, in the order of the files.
 using ItemCounts = std::array<int32_t, 3>;

@@ -1,6 +1,7 @@
 #include "program/run/run_log.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -23,10 +24,16 @@ std::vector<std::string>* gMemoryLog = nullptr;
 
 }  // namespace
 
-void OpenLog() {
+void OpenLog(LogStart start) {
     gMemoryLog = nullptr;
     gLogStarted = false;
     gsLogFile = platform::system::StateFolder() + "/" + kLogFileName;
+    if (start == LogStart::Append && ::access(gsLogFile.c_str(), F_OK) == 0) {
+        // Refuses a link or anything else in the log's place, as a fresh log does.
+        OpenRegularFile(gsLogFile, O_WRONLY | O_APPEND, kLogMode, kWhat);
+        gLogStarted = true;
+        return;
+    }
     const std::string rule(25, '_');
     std::string header = rule + "mordanix Orvenda Log : " + FormatLocalTime("%d-%B-%Y") + rule;
     header += kLineEnd;

@@ -2,8 +2,8 @@
 
 // The run log, "Orvenda.Log" in the state folder: a header, then one line per event. Every
 // line is appended with its own open and close, so the file is complete at any moment. The
-// log is a fresh file of mode 0644 for each run; a link, FIFO or folder in its place is
-// refused, never followed or waited on.
+// log is a fresh file of mode 0644 for each run (a resumed run appends to it); a link, FIFO or
+// folder in its place is refused, never followed or waited on.
 
 #include <optional>
 #include <string>
@@ -14,8 +14,12 @@ namespace orvenda {
 
 inline constexpr const char* kLogFileName = "Orvenda.Log";
 
-// Starts the log afresh with its header and records its path in gsLogFile.
-void OpenLog();
+// Fresh: the log is started afresh with its header. Append: the lines go on at the end of the
+// log of the interrupted load that the run resumes (a fresh log when there is none).
+enum class LogStart { Fresh, Append };
+
+// Starts the log and records its path in gsLogFile.
+void OpenLog(LogStart start = LogStart::Fresh);
 
 // Ends the log of the run that opened it: later lines go nowhere until the next OpenLog.
 void CloseLog();

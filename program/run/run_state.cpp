@@ -17,6 +17,7 @@ bool gbCancel = false;
 bool gbViewLog = false;
 bool gLogStarted = false;
 bool gbLoadPauses = true;
+bool gbResumed = false;
 bool gbAppendRejects = false;
 int32_t glTargetMinPasswordLength = 0;
 std::array<LoadTally, 3> gLoadTallies;

@@ -58,6 +58,9 @@ extern bool gLogStarted;
 // The load pauses for a second every 100 lines, to spare the target (cleared by batch
 // --no-pause).
 extern bool gbLoadPauses;
+// The run resumes an interrupted load: its files (the run log, the password file) are appended
+// to, not started afresh, and the lines the interrupted load finished are passed over.
+extern bool gbResumed;
 // A run's start removes the previous run's rejects files and each starts afresh at its first
 // line; set, a run keeps them and adds its lines to theirs (a resumed run finishing another).
 extern bool gbAppendRejects;

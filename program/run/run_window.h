@@ -30,6 +30,8 @@ struct TargetSettings {
     bool domain = false;     // the domain option; else the machine option
     std::string name;        // the name box, as typed
     bool applyToPdc = true;  // "Apply changes to the PDC" (machine targets only)
+
+    bool operator==(const TargetSettings&) const = default;
 };
 
 class RunWindow {

@@ -103,6 +103,14 @@ const OptionsRow kOptionsRows[] = {
          o.format = PreviewFormat::Json;
      }},
     {"Version", {"--version"}, [](BatchOptions& o) { o.command = Command::Version; }},
+    {"ResumeWithWhatGoesWithIt",
+     {"--resume", "--yes", "--no-pause", "--log-dir=/var/tmp"},
+     [](BatchOptions& o) {
+         o.command = Command::Resume;
+         o.confirmLoad = true;
+         o.settings.pauses = false;
+         o.logFolder = "/var/tmp";
+     }},
     {"HelpWinsWhereverItStands",
      {"--check", "--version", "--help", "--users", "u"},
      [](BatchOptions& o) {
@@ -187,6 +195,21 @@ const UsageRow kUsageRows[] = {
      {"--test", "--check"},
      "orvenda: --check and --test cannot be combined: give --check or --test",
      false},
+    {"ResumeAndCheck",
+     {"--resume", "--check"},
+     "orvenda: --resume and --check cannot be combined: give --resume or --check",
+     false},
+    // The interrupted load's own files and settings, from its journal, are the ones resumed.
+    {"ResumeWithAFile",
+     {"--resume", "--users", "u.txt"},
+     "orvenda: --resume takes the files and settings of the interrupted load from its journal; "
+     "give it without --users (only --log-dir, --no-pause and --yes go with it)",
+     false},
+    {"ResumeWithATarget",
+     {"--domain", "CORP", "--resume"},
+     "orvenda: --resume takes the files and settings of the interrupted load from its journal; "
+     "give it without --domain (only --log-dir, --no-pause and --yes go with it)",
+     false},
 };
 
 class UsageTest : public ::testing::TestWithParam<UsageRow> {};
@@ -221,7 +244,7 @@ TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
         if (it->str() == "--help" || it->str() == "--version") continue;
         EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
     }
-    EXPECT_EQ(options, 18);
+    EXPECT_EQ(options, 19);
     EXPECT_NE(help.find("/home/operator/.local/state/orvenda/Orvenda.Log"), std::string::npos);
 }
 

@@ -273,13 +273,14 @@ TEST_F(FolderFaultTest, AReadOnlyProgramFolderSendsTheRunsFilesToTheStateFolder)
 
 TEST_F(FolderFaultTest, AFullDiskStopsTheRunAndNoAccountLacksItsPassword) {
     // The program and its library are mounted into a small file system of their own, which
-    // the log and the password file then fill.
+    // the log, the password file and the run journal then fill: a page each, and the
+    // journal's next save, or the password file's next page, finds no room.
     const std::string full = data.PathOf("full");
     const std::string saved = data.PathOf("saved");
     std::filesystem::create_directory(full);
     std::filesystem::create_directory(saved);
     const std::string script = R"(full=$1 saved=$2 built=$3; shift 3
-mount -t tmpfs -o size=8k tmpfs "$full"
+mount -t tmpfs -o size=16k tmpfs "$full"
 for file in orvenda libhalvern.so; do
     : > "$full/$file"; mount --bind "$built/$file" "$full/$file"
 done
@@ -287,13 +288,16 @@ status=0; "$full/orvenda" "$@" || status=$?
 cp "$full/Orvenda.Log" "$full/UserPass.txt" "$saved/"
 exit $status)";
     const std::string built = std::filesystem::path(copy.program()).parent_path().string();
-    const ProgramResult run = RunMounted(script, {full, saved, built, "--yes", "--users",
-                                                  LongUserFile(400), "--passwords", "random"});
-    const std::string failure =
-        "Cannot write the password file '" + full + "/UserPass.txt': No space left on device";
+    const ProgramResult run =
+        RunMounted(script, {full, saved, built, "--yes", "--no-pause", "--users", LongUserFile(400),
+                            "--passwords", "random"});
+    const std::regex failure("Cannot write the (password file '" + full +
+                             "/UserPass\\.txt'|run journal '" + full +
+                             "/Orvenda\\.Journal\\.new'): No space left on device");
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_THAT(run.out, HasSubstr(failure)) << run.err;
-    EXPECT_TRUE(testing::MaskedLog(saved + "/Orvenda.Log").ends_with(TimedLine(failure)));
+    std::smatch stop;
+    ASSERT_TRUE(std::regex_search(run.out, stop, failure)) << run.out;
+    EXPECT_TRUE(testing::MaskedLog(saved + "/Orvenda.Log").ends_with(TimedLine(stop[0].str())));
     const std::string passwords = ReadFileBytes(saved + "/UserPass.txt");
     EXPECT_FALSE(UsersIn(passwords).empty());
     EXPECT_TRUE(passwords.ends_with("\r\n")) << "a line was left half-written";

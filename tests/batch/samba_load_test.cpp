@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -355,6 +356,40 @@ TEST_F(SambaLoadTest, DcStoppedInTheMiddleOfALoad) {
     EXPECT_GE(made, 5);
     EXPECT_GE(failed, 1) << "the DC went away before the last line";
     EXPECT_LE(both, 1);
+    RunOn(true, {"--users", users, "--action", "delete", "--yes"});
+}
+
+// A load to the DC killed outright half-way, then resumed: every user is on the DC, those
+// applied again after the journal's last pause included.
+TEST_F(SambaLoadTest, KilledHalfWayThenResumedLeavesEveryUserOnTheDc) {
+    constexpr int kUsers = 150;
+    std::string lines;
+    for (int i = 0; i < kUsers; ++i) lines += "resume" + std::to_string(1000 + i) + ",,,,,,\r\n";
+    const std::string users = File("users.txt", lines.c_str());
+    const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
+    const testing::ProgramCopy copy;
+    {
+        testing::PipedProgram run(copy.program(), {"--domain", domain_, "--users", users, "--yes"});
+        ASSERT_TRUE(run.WaitForError("Loading..."));
+        // Past the pause at line 100, so that the journal has a point to resume from.
+        for (int tries = 0; !HasUser("resume1105"); ++tries) {
+            ASSERT_LT(tries, 600) << "the load never got that far: " << run.err();
+        }
+        run.Signal(SIGKILL);
+        EXPECT_EQ(run.Finish(), 128 + SIGKILL);
+    }
+    EXPECT_FALSE(HasUser("resume" + std::to_string(1000 + kUsers - 1))) << "killed too late";
+
+    const ProgramResult resumed = testing::RunProgram(copy.program(), {"--resume", "--yes"});
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(resumed.out, "Data load completed successfully.\n");
+    const std::string onDc = UsersOnDc();
+    for (int i = 0; i < kUsers; ++i) {
+        const std::string name = "resume" + std::to_string(1000 + i);
+        EXPECT_NE(onDc.find("\n" + name + "\n"), std::string::npos) << name;
+    }
+    EXPECT_THAT(testing::ReadFileBytes(copy.PathOf("Orvenda.Log")),
+                HasSubstr("Resuming the interrupted data load after line 100 of " + users));
     RunOn(true, {"--users", users, "--action", "delete", "--yes"});
 }
 

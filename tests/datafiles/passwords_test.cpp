@@ -98,6 +98,43 @@ TEST_F(PasswordsTest, ALineTakenBackLeavesNoTraceAndTheNextFollowsTheLastKeptOne
               std::string(kHeading) + "created       creat123\r\n" + "next          next789\r\n");
 }
 
+TEST_F(PasswordsTest, AResumedRunAppendsToTheFileItFinds) {
+    PasswordFile(PasswordFile::Start::Append).WriteLine("first", "first123");
+    EXPECT_EQ(ReadFileBytes(filePath), std::string(kHeading) + "first         first123\r\n")
+        << "no file to go on with: a fresh one";
+    PasswordFile(PasswordFile::Start::Append).WriteLine("second", "secon456");
+    EXPECT_EQ(ReadFileBytes(filePath),
+              std::string(kHeading) + "first         first123\r\n" + "second        secon456\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "a copy was kept aside";
+}
+
+// The interrupted load may have been killed during the add of its last line's user: the
+// resumed load gives that user the same password and keeps the line, made or found made.
+TEST_F(PasswordsTest, TheInterruptedLoadsLastLineServesItsUserOnce) {
+    {
+        PasswordFile first;
+        first.WriteLine("alice", "alice123");
+        first.WriteLine("bob", "bob456");
+    }
+    glPasswordOption = kPasswordRandom;
+    PasswordFile resumed(PasswordFile::Start::Append);
+    const std::string firstPart = ReadFileBytes(filePath);
+    const auto lineAdded = [&] { return ReadFileBytes(filePath).substr(firstPart.size()); };
+    MakePassword("alice", &resumed);
+    EXPECT_TRUE(lineAdded().starts_with("alice ")) << "alice gets a line of her own";
+    resumed.TakeBackLastLine();  // alice was made in the first part
+    EXPECT_EQ(MakePassword("bob", &resumed), "bob456");
+    EXPECT_EQ(lineAdded(), "");
+    resumed.TakeBackLastLine();  // bob, made before the kill, keeps the line
+    MakePassword("bob", &resumed);
+    EXPECT_TRUE(lineAdded().starts_with("bob ")) << "the line is taken over once only";
+    resumed.TakeBackLastLine();
+    EXPECT_EQ(ReadFileBytes(filePath), firstPart);
+}
+
 mode_t ModeOf(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
@@ -153,16 +190,19 @@ class PasswordFileImpostorTest : public PasswordsTest,
 };
 
 TEST_P(PasswordFileImpostorTest, IsRefusedAndLeftAsItWas) {
-    GetParam().make(filePath, victim);
-    const mode_t before = ModeOf(filePath);
-    EXPECT_EQ(RunErrorText([] { PasswordFile file; }),
-              "The password file '" + filePath + "' is " + GetParam().kind +
-                  ", not a regular file. Remove it or move it away, then start again.");
-    EXPECT_EQ(ModeOf(filePath), before);
-    EXPECT_EQ(ReadFileBytes(victim), "keep me\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    for (const auto start : {PasswordFile::Start::Fresh, PasswordFile::Start::Append}) {
+        GetParam().make(filePath, victim);
+        const mode_t before = ModeOf(filePath);
+        EXPECT_EQ(RunErrorText([start] { PasswordFile file(start); }),
+                  "The password file '" + filePath + "' is " + GetParam().kind +
+                      ", not a regular file. Remove it or move it away, then start again.");
+        EXPECT_EQ(ModeOf(filePath), before);
+        EXPECT_EQ(ReadFileBytes(victim), "keep me\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+        std::filesystem::remove_all(filePath);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Passwords, PasswordFileImpostorTest, ::testing::ValuesIn(ImpostorFiles()),

@@ -78,6 +78,18 @@ TEST_F(RunLogTest, SecondOpenLogReplacesTheFirstLog) {
     EXPECT_EQ(MaskedLog(logPath), LogHeader() + TimedLine("second run"));
 }
 
+TEST_F(RunLogTest, AResumedRunAppendsToTheLogOfTheInterruptedOne) {
+    OpenLog();
+    WriteLog("first part");
+    OpenLog(LogStart::Append);
+    WriteLog("second part");
+    EXPECT_EQ(MaskedLog(logPath), LogHeader() + TimedLine("first part") + TimedLine("second part"));
+
+    std::filesystem::remove(logPath);
+    OpenLog(LogStart::Append);
+    EXPECT_EQ(MaskedLog(logPath), LogHeader()) << "no log to go on with: a fresh one";
+}
+
 TEST_F(RunLogTest, WriteLogBeforeAnyRunWritesNothing) {
     WriteLog("lost");
     EXPECT_FALSE(std::filesystem::exists(logPath));
@@ -105,9 +117,12 @@ class RunLogImpostorTest : public RunLogTest, public ::testing::WithParamInterfa
 };
 
 TEST_P(RunLogImpostorTest, IsRefusedAtTheStartOfARun) {
-    GetParam().make(logPath, victim);
-    EXPECT_EQ(RunErrorText(OpenLog), refusal);
-    EXPECT_EQ(ReadFileBytes(victim), "keep me\n");
+    for (const LogStart start : {LogStart::Fresh, LogStart::Append}) {
+        GetParam().make(logPath, victim);
+        EXPECT_EQ(RunErrorText([start] { OpenLog(start); }), refusal);
+        EXPECT_EQ(ReadFileBytes(victim), "keep me\n");
+        std::filesystem::remove_all(logPath);
+    }
 }
 
 TEST_P(RunLogImpostorTest, IsRefusedWhenItAppearsDuringARun) {

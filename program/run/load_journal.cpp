@@ -1,0 +1,131 @@
+#include "program/run/load_journal.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "program/run/run_error.h"
+#include "program/run/run_window.h"
+
+namespace orvenda {
+namespace {
+
+// The interrupted load that the next load resumes, if any.
+std::optional<RunJournal> gResumePoint;
+// The journal of the load in progress, from BeginLoadJournal on.
+std::optional<RunJournal> gLoadJournal;
+
+std::size_t IndexOf(FileKind kind) { return static_cast<std::size_t>(kind) - 1; }
+
+std::string AbsoluteName(const std::string& name) {
+    std::error_code noCurrentFolder;
+    const std::filesystem::path path = std::filesystem::absolute(name, noCurrentFolder);
+    return noCurrentFolder ? name : path.lexically_normal().string();
+}
+
+}  // namespace
+
+void SetLoadResumePoint(std::optional<RunJournal> interrupted) {
+    gbResumed = interrupted.has_value();
+    // The rejects files of the interrupted load are added to as well.
+    if (gbResumed) gbAppendRejects = true;
+    gResumePoint = std::move(interrupted);
+    gLoadJournal.reset();
+}
+
+void RefuseChangedDataFiles() {
+    if (!gResumePoint) return;
+    for (const FileKind kind : kAllFileKinds) {
+        const JournalFile& before = gResumePoint->files[IndexOf(kind)];
+        const std::optional<CheckedFile>& now = gCheckedFiles[IndexOf(kind)];
+        if (before.name.empty() || !now) continue;
+        std::string change;
+        if (now->seal.byteCount() != before.size) {
+            change = "it held " + std::to_string(before.size) + " bytes, now " +
+                     std::to_string(now->seal.byteCount());
+        } else if (now->seal.Fingerprint() != before.fingerprint) {
+            change = "its content differs, at the same size";
+        } else {
+            continue;
+        }
+        throw RunError("The " + std::string(FileKindName(kind)) + " '" + before.name +
+                       "' has changed since the interrupted load (" + change +
+                       "), so its lines no longer match the ones already loaded. Put the file back "
+                       "as it was and resume again, or load the files as a new run without "
+                       "--resume.");
+    }
+}
+
+void RefuseReplacedJournal() {
+    if (gResumePoint && ReadRunJournal() != gResumePoint) {
+        throw RunError("The run journal '" + RunJournalPath() +
+                       "' was replaced by another run while this one waited for it to end. "
+                       "Resume again if that run left a load unfinished.");
+    }
+}
+
+std::string ResumePointText() {
+    if (!gResumePoint) return {};
+    for (const FileKind kind : kAllFileKinds) {
+        const JournalFile& file = gResumePoint->files[IndexOf(kind)];
+        if (file.name.empty() || file.loaded) continue;
+        return "Resuming the interrupted data load after line " + std::to_string(file.linesLoaded) +
+               " of " + file.name;
+    }
+    return "Resuming the interrupted data load after its last file";
+}
+
+void BeginLoadJournal(const DataFileNames& fileNames) {
+    RunJournal journal;
+    journal.target = MainWindow().ReadTargetSettings();
+    journal.action = glAction;
+    journal.passwordOption = glPasswordOption;
+    journal.mustChange = giMustChange;
+    for (const FileKind kind : kAllFileKinds) {
+        const std::size_t index = IndexOf(kind);
+        const std::optional<CheckedFile>& checked = gCheckedFiles[index];
+        if (fileNames[index].empty() || !checked) continue;
+        JournalFile& file = journal.files[index];
+        file.name = AbsoluteName(fileNames[index]);
+        file.size = checked->seal.byteCount();
+        file.fingerprint = checked->seal.Fingerprint();
+        if (gResumePoint) {
+            file.linesLoaded = gResumePoint->files[index].linesLoaded;
+            file.loaded = gResumePoint->files[index].loaded;
+        }
+    }
+    gLoadJournal = std::move(journal);
+    SaveLoadJournal();
+}
+
+int32_t LinesLoadedBefore(FileKind kind) {
+    if (!gResumePoint) return 0;
+    const JournalFile& file = gResumePoint->files[IndexOf(kind)];
+    return file.loaded ? std::numeric_limits<int32_t>::max() : file.linesLoaded;
+}
+
+void NoteLineLoaded(FileKind kind, int32_t lineNumber) {
+    if (!gLoadJournal) return;
+    JournalFile& file = gLoadJournal->files[IndexOf(kind)];
+    file.linesLoaded = std::max(file.linesLoaded, lineNumber);
+}
+
+void NoteFileLoaded(FileKind kind) {
+    if (!gLoadJournal || gLoadJournal->files[IndexOf(kind)].name.empty()) return;
+    gLoadJournal->files[IndexOf(kind)].loaded = true;
+    SaveLoadJournal();
+}
+
+void SaveLoadJournal() {
+    if (gLoadJournal) SaveRunJournal(*gLoadJournal);
+}
+
+void CompleteLoadJournal() {
+    if (!gLoadJournal) return;
+    gLoadJournal->complete = true;
+    SaveLoadJournal();
+}
+
+}  // namespace orvenda

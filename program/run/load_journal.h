@@ -1,0 +1,55 @@
+#pragma once
+
+// The journal of the load in progress, kept in memory line by line and saved beside the run
+// log at every pause, at the end of each file and when the load stops, so that an interrupted
+// load can be resumed from the first line it had not finished.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "program/run/run_journal.h"
+#include "program/run/run_state.h"
+
+namespace orvenda {
+
+// Makes the next load resume `interrupted` (its settings and how far each file got); nothing
+// makes it a fresh load. Also sets gbResumed.
+void SetLoadResumePoint(std::optional<RunJournal> interrupted);
+
+// Raises a RunError when the journal in the state folder is no longer the one being resumed:
+// another run replaced it before this one had the state folder's lock.
+void RefuseReplacedJournal();
+
+// The run log's line that says where the resumed load takes up; empty in a fresh load.
+std::string ResumePointText();
+
+// Raises a RunError, saying which file changed and what to do, when a data file of the load
+// being resumed no longer holds what the interrupted load read. Nothing in a fresh load.
+void RefuseChangedDataFiles();
+
+// Begins the journal of the load of `fileNames` with the run's settings and the seals of what
+// pre-processing checked, and saves it.
+void BeginLoadJournal(const DataFileNames& fileNames);
+
+// The lines of `kind`'s file that the interrupted load had finished, which this one passes
+// over (applying only their directives); 0 in a fresh load. After a kill the journal is the
+// one of the last pause, so the lines after it are applied again. That is harmless: an add
+// finds the account made and leaves it (add-ignore) or writes the same values (add-update,
+// which never changes an existing user's password), a delete finds it gone, a membership
+// finds itself there; nothing is made twice or lost.
+int32_t LinesLoadedBefore(FileKind kind);
+
+// Every line of `kind`'s file up to `lineNumber` is done. Kept in memory only.
+void NoteLineLoaded(FileKind kind, int32_t lineNumber);
+
+// `kind`'s file is done, whole; saved.
+void NoteFileLoaded(FileKind kind);
+
+// Saves the journal as it stands (nothing before BeginLoadJournal).
+void SaveLoadJournal();
+
+// Saves the journal marked complete: there is nothing left to resume.
+void CompleteLoadJournal();
+
+}  // namespace orvenda

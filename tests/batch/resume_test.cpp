@@ -1,0 +1,204 @@
+// An interrupted load finished with --resume: cancelled or killed half-way, then resumed to the
+// same accounts as a load that was never interrupted; refused when there is nothing to resume
+// or a data file has changed since.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <numeric>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/batch/batch_fixture.h"
+#include "tests/batch/piped_program.h"
+#include "tests/support/account_queries.h"
+#include "tests/support/log_file.h"
+#include "tests/support/row_name.h"
+
+namespace orvenda {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::FindUser;
+using ::testing::HasSubstr;
+using testing::PipedProgram;
+using testing::ProgramResult;
+using testing::ReadFileBytes;
+
+std::string Numbered(const std::string& heading, int count, const std::string& format) {
+    std::string lines = heading;
+    for (int i = 1; i <= count; ++i) {
+        lines += std::regex_replace(format, std::regex("N"), std::to_string(i)) + "\r\n";
+    }
+    return lines;
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+class ResumeTest : public testing::BatchProgramTest {
+  protected:
+    ProgramResult Resume(std::vector<std::string> more = {}) const {
+        more.insert(more.begin(), {"--resume", "--yes"});
+        return testing::RunProgram(copy.program(), more);
+    }
+    std::string Journal() const { return ReadFileBytes(copy.PathOf("Orvenda.Journal")); }
+
+    // A load of the user file `users` stopped by `signal` once it has run `after`.
+    void Interrupt(const std::vector<std::string>& arguments, int signal,
+                   std::chrono::milliseconds after) const {
+        PipedProgram run(copy.program(), arguments);
+        ASSERT_TRUE(run.WaitForError("Loading...\n")) << run.err();
+        std::this_thread::sleep_for(after);
+        run.Signal(signal);
+        EXPECT_EQ(run.Finish(), signal == SIGKILL ? 128 + SIGKILL : 3) << run.err();
+        ASSERT_THAT(Journal(), HasSubstr("state: interrupted\n"));
+    }
+
+    // The users of a password file's text, by number, in the order of its lines.
+    static std::vector<int> UsersIn(const std::string& passwords) {
+        std::vector<int> users;
+        const std::regex line("user(\\d+) +\\S+\r\n");
+        for (auto it = std::sregex_iterator(passwords.begin(), passwords.end(), line);
+             it != std::sregex_iterator(); ++it) {
+            users.push_back(std::stoi((*it)[1].str()));
+        }
+        return users;
+    }
+};
+
+// Cancelled in the group file after its #LOCAL: the groups of the resumed part are local too,
+// and every account and membership is there, as after a load that was never interrupted.
+TEST_F(ResumeTest, CancelledHalfWayResumesToWhatAnUninterruptedLoadMakes) {
+    constexpr int kGroups = 250;
+    constexpr int kUsers = 40;
+    const std::string groups =
+        data.WriteFile("groups.txt", Numbered("#LOCAL\r\n", kGroups, "grpN,"));
+    const std::string users = data.WriteFile("users.txt", Numbered("", kUsers, "userN,,,,,,"));
+    const std::string relationships = data.WriteFile(
+        "rel.txt", Numbered("#LOCAL\r\n#GROUP_HAS_USERS\r\n", kUsers, "grpN, userN"));
+    Interrupt({"--yes", "--groups", groups, "--users", users, "--relationships", relationships},
+              SIGTERM, std::chrono::milliseconds(1500));
+    const std::string firstPartLog = Log();
+    std::smatch abandoned;
+    ASSERT_TRUE(std::regex_search(firstPartLog, abandoned,
+                                  std::regex("Data load abandoned after line (\\d+)")))
+        << firstPartLog;
+    const int stoppedAfter = std::stoi(abandoned[1].str());
+    ASSERT_LT(stoppedAfter, kGroups) << "cancelled too late to test a resume";
+    ASSERT_FALSE(testing::LocalGroupExists("grp" + std::to_string(kGroups)));
+
+    const ProgramResult resumed = Resume();
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(resumed.out, "Data load completed successfully.\n");
+    for (int i = 1; i <= kGroups; ++i) {
+        const std::string group = "grp" + std::to_string(i);
+        EXPECT_TRUE(testing::LocalGroupExists(group)) << group;
+        EXPECT_FALSE(testing::GlobalGroupExists(group)) << group << ": the #LOCAL was lost";
+        if (i > kUsers) continue;
+        EXPECT_THAT(testing::LocalGroupMembers(group), ElementsAre("user" + std::to_string(i)));
+    }
+    // The summary counts the resumed part only.
+    std::smatch groupRow;
+    ASSERT_TRUE(std::regex_search(resumed.err, groupRow, std::regex("\nGroups +(\\d+) ")))
+        << resumed.err;
+    EXPECT_EQ(std::stoi(groupRow[1].str()), kGroups + 1 - stoppedAfter);  // after the #LOCAL line
+
+    // One log: the first part, the resumed part's line, the second part.
+    const std::string log = Log();
+    EXPECT_EQ(Occurrences(log, "Orvenda Log"), 1) << log;
+    const auto resuming = log.find("Resuming the interrupted data load after line " +
+                                   std::to_string(stoppedAfter) + " of " + groups + "\r\n");
+    EXPECT_GT(resuming, log.find(abandoned[0].str())) << log;
+    EXPECT_TRUE(log.ends_with("Data load completed successfully.\r\n")) << log;
+    EXPECT_THAT(Journal(), HasSubstr("state: complete\n"));
+}
+
+// Killed outright: only the journal of the last pause survives, so the lines after it are
+// applied again; they find their users made and keep the first part's passwords.
+TEST_F(ResumeTest, KilledHalfWayResumesWithEveryUserAndItsPasswordOnce) {
+    constexpr int kUsers = 200;
+    const std::string users = LongUserFile(kUsers);
+    Interrupt({"--yes", "--users", users, "--passwords", "random"}, SIGKILL,
+              std::chrono::milliseconds(3500));
+    const std::string firstPart = ReadFileBytes(copy.PathOf("UserPass.txt"));
+    ASSERT_FALSE(UsersIn(firstPart).empty()) << "killed before any user was made";
+
+    const ProgramResult resumed = Resume({"--no-pause"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    const std::string passwords = ReadFileBytes(copy.PathOf("UserPass.txt"));
+    EXPECT_TRUE(passwords.starts_with(firstPart)) << "the first part's passwords were replaced";
+    std::vector<int> listed = UsersIn(passwords);
+    std::sort(listed.begin(), listed.end());
+    std::vector<int> every(kUsers);
+    std::iota(every.begin(), every.end(), 1);
+    EXPECT_EQ(listed, every) << passwords;
+    for (int i = 1; i <= kUsers; ++i) EXPECT_TRUE(FindUser("user" + std::to_string(i))) << i;
+    EXPECT_FALSE(std::filesystem::exists(copy.PathOf("UserPass-"))) << "kept aside";
+    EXPECT_THAT(resumed.out, HasSubstr("Generated passwords have been recorded in"));
+}
+
+TEST_F(ResumeTest, RefusedWhenThereIsNothingToResume) {
+    const ProgramResult none = Resume();
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "orvenda: there is no interrupted load to resume: no run journal '" +
+                            copy.PathOf("Orvenda.Journal") +
+                            "'. Load the files as a new run, without --resume.\n");
+    EXPECT_FALSE(std::filesystem::exists(copy.PathOf("Orvenda.Log")));
+
+    const std::string users = data.WriteFile("users.txt", "jdoe,,,,,,\r\n");
+    ASSERT_EQ(testing::RunProgram(copy.program(), {"--yes", "--users", users}).status, 0);
+    const std::string log = Log();
+    const ProgramResult done = Resume();
+    EXPECT_EQ(done.status, 1);
+    EXPECT_THAT(done.err, HasSubstr("went through to its end; there is nothing to resume"));
+    EXPECT_EQ(Log(), log);
+}
+
+struct ChangeRow {
+    const char* name;
+    std::string (*change)(std::string);  // the user file's new content
+    const char* what;                    // how the refusal says it changed
+};
+
+const ChangeRow kChanges[] = {
+    {"LineAdded", [](std::string text) { return text + "late,,,,,,\r\n"; },
+     "(it held 3642 bytes, now 3654)"},
+    {"EditedAtTheSameSize",
+     [](std::string text) { return text.replace(text.find("user150"), 7, "resu150"); },
+     "(its content differs, at the same size)"},
+};
+
+class ResumeChangedFileTest : public ResumeTest, public ::testing::WithParamInterface<ChangeRow> {};
+
+TEST_P(ResumeChangedFileTest, IsRefusedAndChangesNothing) {
+    const std::string users = LongUserFile(250);
+    Interrupt({"--yes", "--users", users}, SIGTERM, std::chrono::milliseconds(0));
+    const std::string journal = Journal();
+    data.WriteFile("long-users.txt", GetParam().change(ReadFileBytes(users)));
+
+    const ProgramResult refused = Resume();
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.out,
+                HasSubstr("The user file '" + users + "' has changed since the interrupted load " +
+                          GetParam().what));
+    EXPECT_THAT(refused.out, HasSubstr("Put the file back as it was and resume again, or load the "
+                                       "files as a new run without --resume."));
+    EXPECT_FALSE(FindUser("user250"));
+    EXPECT_EQ(Journal(), journal) << "still there to resume once the file is back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Resume, ResumeChangedFileTest, ::testing::ValuesIn(kChanges),
+                         testing::RowName());
+
+}  // namespace
+}  // namespace orvenda
