@@ -5,10 +5,10 @@ namespace {
 
 constexpr std::string_view kSynopsis =
     "Usage: orvenda [--machine NAME | --domain NAME] [--no-pdc] [--yes] [--help]\n"
-    "               [--groups FILE] [--users FILE] [--relationships FILE] [--version]\n"
+    "               [--groups FILE] [--users FILE] [--relationships FILE]\n"
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random|strong] [--no-must-change]\n"
-    "               [--no-pause] [--check | --test | --resume]\n"
+    "               [--no-pause] [--check | --test | --resume] [--version]\n"
     "               [--preview [--format text|json]]\n";
 
 constexpr std::string_view kOptions =

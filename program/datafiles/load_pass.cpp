@@ -182,6 +182,7 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
     FieldSet fields;
     std::string_view lineText;
     RejectsFile rejects(kind, fileName);
+    if (gbResumed) rejects.DropLinesAfter(linesLoadedBefore);
     RefusalPause refusalPause(window);
     const RetryDecision retry = [&](int refusals) { return refusalPause.TryAgain(refusals); };
     while (!file.AtEnd()) {

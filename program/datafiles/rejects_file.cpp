@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 #include <vector>
 
@@ -69,6 +70,49 @@ std::vector<std::string_view> CutAtCommas(std::string_view line) {
         if (comma == std::string_view::npos) return pieces;
         line.remove_prefix(comma + 1);
     }
+}
+
+// The data line that an entry's comment ("## Line 12") names; nothing for any other line.
+std::optional<int32_t> EntryLineNumber(std::string_view line) {
+    constexpr std::string_view kEntryComment = "## Line ";
+    if (!line.starts_with(kEntryComment)) return std::nullopt;
+    line.remove_prefix(kEntryComment.size());
+    int32_t number = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), number);
+    if (error != std::errc{} ||
+        line.substr(static_cast<std::size_t>(end - line.data())) != kLineEnd) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+struct EntriesCut {
+    std::size_t at;  // where the first entry of a later line begins: its directives, if any
+    bool entriesKept;
+};
+
+// Where the entries of the lines after `lineNumber` begin in a rejects file's `text`. Each
+// entry is the directives it states, its comment with the line number, then the line.
+EntriesCut CutAfterLine(std::string_view text, int32_t lineNumber) {
+    std::size_t entryStart = 0;
+    bool lineNext = false;
+    bool entriesKept = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        const std::string_view line = text.substr(at, end - at);
+        if (lineNext) {
+            lineNext = false;
+            entriesKept = true;
+            entryStart = end;
+        } else if (const auto number = EntryLineNumber(line)) {
+            if (*number > lineNumber) return {entryStart, entriesKept};
+            lineNext = true;
+        } else if (line.starts_with("##")) {
+            entryStart = end;  // the heading
+        }
+        at = end;
+    }
+    return {text.size(), entriesKept};
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -148,6 +192,34 @@ void RejectsFile::Open() {
                          " the run log says why."),
              path_, kWhat);
     inForce_ = DirectiveState{};
+}
+
+void RejectsFile::DropLinesAfter(int32_t lineNumber) {
+    if (!IsRegularFile(path_)) return;
+    const FileDescriptor reading = OpenRegularFile(path_, O_RDONLY, 0, kWhat);
+    std::string text;
+    char buffer[16384];
+    for (ssize_t got; (got = ::read(reading.get(), buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            throw SystemError("Cannot read the " + std::string(kWhat) + " '" + path_ + "'", errno);
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    const auto [at, entriesKept] = CutAfterLine(text, lineNumber);
+    if (at == text.size()) return;
+    if (!entriesKept) {
+        file_.reset();
+        if (::unlink(path_.c_str()) != 0) {
+            throw SystemError("Cannot remove the " + std::string(kWhat) + " '" + path_ + "'",
+                              errno);
+        }
+        return;
+    }
+    if (!file_) Open();
+    if (::ftruncate(file_->get(), static_cast<off_t>(at)) != 0) {
+        throw SystemError("Cannot cut back the " + std::string(kWhat) + " '" + path_ + "'", errno);
+    }
 }
 
 std::string RejectsFile::DirectiveLines(const DirectiveState& directives) const {

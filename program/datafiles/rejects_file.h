@@ -50,6 +50,11 @@ class RejectsFile {
     // Raises a RunError when it cannot.
     void Write(int32_t lineNumber, std::string_view lineText, const DirectiveState& directives);
 
+    // Takes out what the interrupted run wrote for the lines after `lineNumber`: the resumed
+    // load applies those lines again, and writes them again if they fail again. The file goes
+    // when no line is left in it. Raises a RunError when it cannot.
+    void DropLinesAfter(int32_t lineNumber);
+
   private:
     void Open();
     std::string DirectiveLines(const DirectiveState& directives) const;

@@ -147,6 +147,39 @@ TEST_F(ResumeTest, KilledHalfWayResumesWithEveryUserAndItsPasswordOnce) {
     EXPECT_THAT(resumed.out, HasSubstr("Generated passwords have been recorded in"));
 }
 
+// Killed between two saves of the journal: the lines after the last save are applied again,
+// and those rejected are rejected again; the rejects file still holds each of them once.
+TEST_F(ResumeTest, KilledBetweenSavesKeepsEachRejectedLineOnceInTheRejectsFile) {
+    constexpr int kUsers = 1000;
+    std::string lines;
+    for (int i = 1; i <= kUsers; ++i) {
+        lines += (i % 10 == 0 ? "bad*" : "user") + std::to_string(i) + ",,,,,,\r\n";
+    }
+    const std::string users = data.WriteFile("users.txt", lines);
+    const std::string rejectsFile = copy.PathOf("Orvenda.Rejects.Users.txt");
+    {
+        PipedProgram run(copy.program(), {"--yes", "--users", users});
+        // Half-way from the save at line 100 to the next one.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!std::filesystem::exists(rejectsFile) ||
+               ReadFileBytes(rejectsFile).find("\r\nbad*150,") == std::string::npos) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << run.err();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        run.Signal(SIGKILL);
+        EXPECT_EQ(run.Finish(), 128 + SIGKILL) << run.err();
+    }
+    ASSERT_THAT(Journal(), HasSubstr("state: interrupted\n"));
+
+    const ProgramResult resumed = Resume({"--no-pause"});
+    ASSERT_EQ(resumed.status, 2) << resumed.err;
+    const std::string rejects = ReadFileBytes(rejectsFile);
+    for (int i = 10; i <= kUsers; i += 10) {
+        EXPECT_EQ(Occurrences(rejects, "\r\nbad*" + std::to_string(i) + ",,,,,,\r\n"), 1) << i;
+    }
+    EXPECT_EQ(Occurrences(rejects, "\r\nbad*"), kUsers / 10) << rejects;
+}
+
 TEST_F(ResumeTest, RefusedWhenThereIsNothingToResume) {
     const ProgramResult none = Resume();
     EXPECT_EQ(none.status, 1);
