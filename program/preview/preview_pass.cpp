@@ -49,7 +49,8 @@ FilePreview PreviewFile(FileKind kind, const std::string& fileName, LineForecast
 }
 
 // The target's minimum password length into `report`, with what it leaves unknown, and the stop
-// it means for a run: the run's test user has no password.
+// it means for a run: the run's test user has no password, unless passwords are strong ones,
+// which are made as long as the target asks (for the test user too).
 void ReadPasswordPolicy(PreviewReport& report) {
     int32_t length = 0;
     const int32_t status = halvern::GetMinPasswordLength(report.server, length);
@@ -59,10 +60,11 @@ void ReadPasswordPolicy(PreviewReport& report) {
         return;
     }
     report.minPasswordLength = length;
+    glTargetMinPasswordLength = length;
     report.notes.push_back(
         "Passwords are checked against the target's minimum length only: a domain's complexity "
         "and history rules cannot be checked in advance.");
-    if (length > 0) {
+    if (length > 0 && glPasswordOption != kPasswordStrong) {
         report.runStop =
             "A run would stop before its load: the target refuses its test user, "
             "which has no password, for its minimum password length of " +

@@ -208,6 +208,17 @@ const OutcomeCase kOutcomeCases[] = {
      // Up to five letters of the name and three digits.
      {{1, "password-refused", "6 character(s)"}, {2, "create"}},
      {}},
+    // Strong passwords are as long as the target asks, and the test user gets one too.
+    {"StrongPasswordPolicy",
+     kActionAddIgnoreExisting,
+     kPasswordStrong,
+     20,
+     nullptr,
+     "ann,,,,,,\r\nbenjamin,,,,,,\r\n",
+     nullptr,
+     {},
+     {{1, "create"}, {2, "create"}},
+     {}},
 };
 
 class PreviewOutcomeTest : public PreviewTest, public ::testing::WithParamInterface<OutcomeCase> {};
@@ -226,7 +237,7 @@ TEST_P(PreviewOutcomeTest, ForecastsEachLineAsTheRunThenCountsIt) {
     EXPECT_THAT(LinesOf(FileKind::Relationship), ElementsAreArray(Lines(row.relationshipLines)));
 
     const RunResult run = Run(files[0], files[1], files[2], row.action, row.passwordOption);
-    if (row.minPasswordLength > 0) {
+    if (row.minPasswordLength > 0 && row.passwordOption != kPasswordStrong) {
         // The run's test user has no password: the run stops before its load, as foretold.
         EXPECT_EQ(run, RunResult::Stopped);
         EXPECT_EQ(preview, RunResult::Rejected);
