@@ -98,7 +98,7 @@ class JournalReader {
         if (key == "pdc") return Choose(journal.target.applyToPdc, "yes", "no");
         if (key == "action") return Number(journal.action, kActionAddIgnoreExisting, kActionDelete);
         if (key == "passwords")
-            return Number(journal.passwordOption, kPasswordNone, kPasswordRandom);
+            return Number(journal.passwordOption, kPasswordNone, kPasswordStrong);
         if (key == "must change") return Choose(journal.mustChange, "yes", "no");
         return false;
     }

@@ -40,6 +40,13 @@ TEST_F(RunJournalTest, ReadsBackWhatWasSavedWhateverTheNamesHold) {
     saved.complete = true;
     SaveRunJournal(saved);
     EXPECT_EQ(ReadRunJournal(), saved);
+
+    for (const int32_t policy :
+         {kPasswordNone, kPasswordUserName, kPasswordRandom, kPasswordStrong}) {
+        saved.passwordOption = policy;
+        SaveRunJournal(saved);
+        EXPECT_EQ(ReadRunJournal(), saved) << "password policy " << policy;
+    }
 }
 
 TEST_F(RunJournalTest, NoneWhenThereIsNoJournal) { EXPECT_EQ(ReadRunJournal(), std::nullopt); }
