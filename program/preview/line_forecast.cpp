@@ -85,24 +85,17 @@ PreviewLine LineForecast::Forecast(FileKind kind, const FieldSet& fields,
     return ForecastRelationship(fields, directives);
 }
 
-PreviewLine LineForecast::ForecastGroup(const FieldSet& fields, GroupType type) {
-    const AccountKind kind =
-        type == GroupType::Global ? AccountKind::GlobalGroup : AccountKind::LocalGroup;
-    PreviewLine line;
-    line.kind = kind == AccountKind::GlobalGroup ? "global-group" : "local-group";
-    line.name = fields.Value("Name");
+bool LineForecast::SettledByWhatIsHeld(PreviewLine& line, const PlannedAccount& wanted) {
     const PlannedAccount held = state_.Account(line.name);
-    const PlannedAccount wanted{kind, {{"Comment", fields.Value("Comment")}}};
-
     if (glAction == kActionDelete) {
-        if (held.kind == kind) {
+        if (held.kind == wanted.kind) {
             line.outcome = PreviewOutcome::Delete;
             state_.Plan(line.name, {});
         } else {
             line.outcome = PreviewOutcome::NotFound;
-            line.reason = "there is no " + Described(kind, line.name);
+            line.reason = "there is no " + Described(wanted.kind, line.name);
         }
-    } else if (held.kind == kind) {
+    } else if (held.kind == wanted.kind) {
         if (glAction == kActionAddIgnoreExisting) {
             line.outcome = PreviewOutcome::Unchanged;
         } else {
@@ -114,6 +107,19 @@ PreviewLine LineForecast::ForecastGroup(const FieldSet& fields, GroupType type) 
         line.outcome = PreviewOutcome::NameTaken;
         line.reason = "the name is held by a " + KindName(held.kind);
     } else {
+        return false;
+    }
+    return true;
+}
+
+PreviewLine LineForecast::ForecastGroup(const FieldSet& fields, GroupType type) {
+    const AccountKind kind =
+        type == GroupType::Global ? AccountKind::GlobalGroup : AccountKind::LocalGroup;
+    PreviewLine line;
+    line.kind = kind == AccountKind::GlobalGroup ? "global-group" : "local-group";
+    line.name = fields.Value("Name");
+    const PlannedAccount wanted{kind, {{"Comment", fields.Value("Comment")}}};
+    if (!SettledByWhatIsHeld(line, wanted)) {
         line.outcome = PreviewOutcome::Create;
         state_.Plan(line.name, wanted);
     }
@@ -124,30 +130,10 @@ PreviewLine LineForecast::ForecastUser(const FieldSet& fields) {
     PreviewLine line;
     line.kind = "user";
     line.name = fields.Value("Name");
-    const PlannedAccount held = state_.Account(line.name);
     PlannedAccount wanted{AccountKind::User, {}};
     for (const char* field : kUserFields) wanted.fields[field] = fields.Value(field);
-
-    if (glAction == kActionDelete) {
-        if (held.kind == AccountKind::User) {
-            line.outcome = PreviewOutcome::Delete;
-            state_.Plan(line.name, {});
-        } else {
-            line.outcome = PreviewOutcome::NotFound;
-            line.reason = "there is no " + Described(AccountKind::User, line.name);
-        }
-    } else if (held.kind == AccountKind::User) {
-        if (glAction == kActionAddIgnoreExisting) {
-            line.outcome = PreviewOutcome::Unchanged;
-        } else {
-            line.outcome = PreviewOutcome::Update;
-            line.fields = ChangedFields(held, wanted);
-            state_.Plan(line.name, wanted);
-        }
-    } else if (held.kind != AccountKind::None) {
-        line.outcome = PreviewOutcome::NameTaken;
-        line.reason = "the name is held by a " + KindName(held.kind);
-    } else if (std::optional<std::string> refusal = PasswordRefusal(line.name)) {
+    if (SettledByWhatIsHeld(line, wanted)) return line;
+    if (std::optional<std::string> refusal = PasswordRefusal(line.name)) {
         line.outcome = PreviewOutcome::PasswordRefused;
         line.reason = std::move(*refusal);
     } else {

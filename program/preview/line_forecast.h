@@ -24,6 +24,10 @@ class LineForecast {
     PreviewLine Forecast(FileKind kind, const FieldSet& fields, const DirectiveState& directives);
 
   private:
+    // The outcome of the add or delete of the account `line` names when what the target holds
+    // decides it (delete, not found, exists, update, name taken); false when the account would
+    // be made.
+    bool SettledByWhatIsHeld(PreviewLine& line, const PlannedAccount& wanted);
     PreviewLine ForecastGroup(const FieldSet& fields, GroupType type);
     PreviewLine ForecastUser(const FieldSet& fields);
     PreviewLine ForecastRelationship(const FieldSet& fields, const DirectiveState& directives);

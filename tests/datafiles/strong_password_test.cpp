@@ -29,6 +29,7 @@ using testing::ReadFileBytes;
 using testing::RowName;
 using testing::RunTest;
 using testing::ScopedEnvironment;
+using testing::SetMinimumPasswordLength;
 
 constexpr std::array<std::string_view, 4> kClasses{kUpperCaseLetters, kLowerCaseLetters, kDigits,
                                                    kSymbols};
@@ -148,17 +149,6 @@ TEST(StrongPasswordTest, NeverHoldsPartOfTheNamesHoweverLikely) {
 class StrongPasswordRunTest : public RunTest {
   protected:
     ~StrongPasswordRunTest() override { glTargetMinPasswordLength = 0; }
-
-    static void SetMinimumPasswordLength(uint32_t length) {
-        uint8_t* raw = nullptr;
-        ASSERT_EQ(netapi::NetUserModalsGet(nullptr, 0, &raw), netapi::NERR_Success);
-        netapi::USER_MODALS_INFO_0 policy = *reinterpret_cast<netapi::USER_MODALS_INFO_0*>(raw);
-        netapi::NetApiBufferFree(raw);
-        policy.usrmod0_min_passwd_len = length;
-        ASSERT_EQ(netapi::NetUserModalsSet(nullptr, 0, reinterpret_cast<const uint8_t*>(&policy),
-                                           nullptr),
-                  netapi::NERR_Success);
-    }
 
     // The password file's lines after its heading, as user and password.
     std::map<std::string, std::string> RecordedPasswords() const {

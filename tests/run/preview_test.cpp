@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/netapi/netapi.h"
 #include "program/preview/preview_output.h"
 #include "program/run/run_driver.h"
 #include "program/run/run_state.h"
@@ -26,6 +25,7 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using testing::ReadFileBytes;
 using testing::RowName;
+using testing::SetMinimumPasswordLength;
 
 // What a preview line says, in short: line number, outcome word, and the changed fields of an
 // update or a piece of the reason.
@@ -83,17 +83,6 @@ class PreviewTest : public testing::RunTest {
     RunResult Preview(const DataFileNames& files, int32_t action,
                       int32_t passwordOption = kPasswordNone) {
         return PreviewDataLoad(files, action, passwordOption, report, preprocessing);
-    }
-
-    static void SetMinimumPasswordLength(uint32_t length) {
-        uint8_t* raw = nullptr;
-        ASSERT_EQ(netapi::NetUserModalsGet(nullptr, 0, &raw), netapi::NERR_Success);
-        netapi::USER_MODALS_INFO_0 policy = *reinterpret_cast<netapi::USER_MODALS_INFO_0*>(raw);
-        netapi::NetApiBufferFree(raw);
-        policy.usrmod0_min_passwd_len = length;
-        ASSERT_EQ(netapi::NetUserModalsSet(nullptr, 0, reinterpret_cast<const uint8_t*>(&policy),
-                                           nullptr),
-                  netapi::NERR_Success);
     }
 
     const std::vector<PreviewLine>& LinesOf(FileKind kind) const {

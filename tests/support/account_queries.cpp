@@ -1,5 +1,7 @@
 #include "tests/support/account_queries.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "platform/netapi/netapi.h"
@@ -75,6 +77,17 @@ std::vector<std::string> LocalGroupMembers(const std::string& group) {
     const Buffer buffer(raw);
     if (status != netapi::NERR_Success) return {};
     return Names(buffer, read, &netapi::LOCALGROUP_MEMBERS_INFO_1::lgrmi1_name);
+}
+
+void SetMinimumPasswordLength(uint32_t length) {
+    uint8_t* raw = nullptr;
+    ASSERT_EQ(netapi::NetUserModalsGet(nullptr, 0, &raw), netapi::NERR_Success);
+    const Buffer buffer(raw);
+    netapi::USER_MODALS_INFO_0 policy = *reinterpret_cast<netapi::USER_MODALS_INFO_0*>(raw);
+    policy.usrmod0_min_passwd_len = length;
+    ASSERT_EQ(
+        netapi::NetUserModalsSet(nullptr, 0, reinterpret_cast<const uint8_t*>(&policy), nullptr),
+        netapi::NERR_Success);
 }
 
 }  // namespace orvenda::testing

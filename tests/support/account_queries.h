@@ -1,7 +1,7 @@
 #pragma once
 
 // Reads the account database past the program and the library, through the network-management
-// layer itself, so that tests see what a run really changed.
+// layer itself, so that tests see what a run really changed; and sets its password policy.
 
 #include <optional>
 #include <string>
@@ -25,5 +25,8 @@ bool LocalGroupExists(const std::string& name);
 std::vector<std::string> GlobalGroupsOf(const std::string& user);
 // The members of a local group, by account name.
 std::vector<std::string> LocalGroupMembers(const std::string& group);
+
+// Sets the database's minimum password length; a test failure when it cannot.
+void SetMinimumPasswordLength(uint32_t length);
 
 }  // namespace orvenda::testing
