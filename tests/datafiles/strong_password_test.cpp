@@ -9,7 +9,6 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/netapi/netapi.h"
 #include "program/accounts/halvern_binding.h"
 #include "program/run/run_state.h"
 #include "tests/accounts/stored_password_hash.h"
