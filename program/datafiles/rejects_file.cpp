@@ -49,7 +49,9 @@ std::string_view WordOf(RelationshipMode mode) {
 }
 
 std::string DirectiveLine(std::string_view word) {
-    return "#" + std::string(word) + std::string(kLineEnd);
+    std::string line = "#";
+    line.append(word).append(kLineEnd);
+    return line;
 }
 
 std::string CommentLine(const std::string& text) { return "## " + text + std::string(kLineEnd); }
