@@ -46,6 +46,10 @@ struct OperationResult {
     // As the operations' Boolean has always read: true when the operation failed.
     explicit operator bool() const { return failed; }
 
+    // A call found no target to answer it (the server or its network gone), rather than a
+    // target that refused: what the operation was for was left undone for want of a target.
+    bool TargetUnreachable() const;
+
     // Makes `call` (which returns a library status), and again while the target refuses it and
     // `retry` agrees; keeps and returns the outcome: the last status and, when that is a
     // failure, the library's explanation of it.

@@ -215,6 +215,7 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
                 const DataLineItem item(kind, fields, state,
                                         passwordFile ? &*passwordFile : nullptr);
                 const OperationResult result = item.Apply(retry);
+                if (result.TargetUnreachable()) NoteTargetLost();
                 if (result.failed) {
                     WriteLog("The above error(s) occurred on line " + std::to_string(lineNumber),
                              "");

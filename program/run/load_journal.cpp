@@ -16,6 +16,8 @@ namespace {
 std::optional<RunJournal> gResumePoint;
 // The journal of the load in progress, from BeginLoadJournal on.
 std::optional<RunJournal> gLoadJournal;
+// The load in progress lost its target: what it did from then on is left to a resume.
+bool gTargetLost = false;
 
 std::size_t IndexOf(FileKind kind) { return static_cast<std::size_t>(kind) - 1; }
 
@@ -78,6 +80,7 @@ std::string ResumePointText() {
 }
 
 void BeginLoadJournal(const DataFileNames& fileNames) {
+    gTargetLost = false;
     RunJournal journal;
     journal.target = MainWindow().ReadTargetSettings();
     journal.action = glAction;
@@ -107,13 +110,19 @@ int32_t LinesLoadedBefore(FileKind kind) {
 }
 
 void NoteLineLoaded(FileKind kind, int32_t lineNumber) {
-    if (!gLoadJournal) return;
+    if (!gLoadJournal || gTargetLost) return;
     JournalFile& file = gLoadJournal->files[IndexOf(kind)];
     file.linesLoaded = std::max(file.linesLoaded, lineNumber);
 }
 
+void NoteTargetLost() {
+    if (gTargetLost) return;
+    gTargetLost = true;
+    SaveLoadJournal();
+}
+
 void NoteFileLoaded(FileKind kind) {
-    if (!gLoadJournal || gLoadJournal->files[IndexOf(kind)].name.empty()) return;
+    if (!gLoadJournal || gTargetLost || gLoadJournal->files[IndexOf(kind)].name.empty()) return;
     gLoadJournal->files[IndexOf(kind)].loaded = true;
     SaveLoadJournal();
 }
@@ -123,7 +132,7 @@ void SaveLoadJournal() {
 }
 
 void CompleteLoadJournal() {
-    if (!gLoadJournal) return;
+    if (!gLoadJournal || gTargetLost) return;
     gLoadJournal->complete = true;
     SaveLoadJournal();
 }

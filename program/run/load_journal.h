@@ -43,13 +43,19 @@ int32_t LinesLoadedBefore(FileKind kind);
 // Every line of `kind`'s file up to `lineNumber` is done. Kept in memory only.
 void NoteLineLoaded(FileKind kind, int32_t lineNumber);
 
-// `kind`'s file is done, whole; saved.
+// The target could not be reached for a line: from it on nothing more counts as done, so
+// that --resume takes the load up there once the target is back (lines that went through
+// after it are applied again, which is harmless, as above). Saved.
+void NoteTargetLost();
+
+// `kind`'s file is done, whole, unless the target was lost; saved.
 void NoteFileLoaded(FileKind kind);
 
 // Saves the journal as it stands (nothing before BeginLoadJournal).
 void SaveLoadJournal();
 
-// Saves the journal marked complete: there is nothing left to resume.
+// Saves the journal marked complete: there is nothing left to resume (unless the target was
+// lost, which leaves the load to resume).
 void CompleteLoadJournal();
 
 }  // namespace orvenda

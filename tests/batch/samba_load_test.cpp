@@ -313,7 +313,8 @@ TEST_F(SambaLoadTest, StrongPasswordsLoadUnderTheDefaultPolicyAndLogOn) {
 }
 
 // The DC stopped in the middle of a load: every later line fails with its line in the log and
-// the run ends "invalid or rejected"; what was applied before stays.
+// the run ends "invalid or rejected"; what was applied before stays, and --resume finishes the
+// load once the DC is back.
 TEST_F(SambaLoadTest, DcStoppedInTheMiddleOfALoad) {
     constexpr int kUsers = 200;
     std::string lines;
@@ -356,6 +357,15 @@ TEST_F(SambaLoadTest, DcStoppedInTheMiddleOfALoad) {
     EXPECT_GE(made, 5);
     EXPECT_GE(failed, 1) << "the DC went away before the last line";
     EXPECT_LE(both, 1);
+
+    // With the DC back, the load is finished from the first line the DC did not take.
+    const ProgramResult resumed = testing::RunProgram(copy.program(), {"--resume", "--yes"});
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    const std::string afterResume = UsersOnDc();
+    for (int i = 0; i < kUsers; ++i) {
+        const std::string name = "stop" + std::to_string(1000 + i);
+        EXPECT_NE(afterResume.find("\n" + name + "\n"), std::string::npos) << name;
+    }
     RunOn(true, {"--users", users, "--action", "delete", "--yes"});
 }
 

@@ -7,7 +7,9 @@
 #include <regex>
 
 #include "program/accounts/halvern_binding.h"
+#include "program/datafiles/rejects_file.h"
 #include "program/run/run_driver.h"
+#include "program/run/run_journal.h"
 #include "program/run/run_state.h"
 #include "tests/support/account_queries.h"
 #include "tests/support/log_file.h"
@@ -424,6 +426,35 @@ TEST_F(FlakyTargetTest, ATargetThatStopsAnsweringRejectsEachItemAndTheRunEnds) {
                   IndentedLine("The above error(s) occurred on line 2") +
                   TimedLine("Add Group failed: The network path was not found.") +
                   IndentedLine("The above error(s) occurred on line 4"));
+}
+
+// The target goes away at the second group (only group adds fail, as a DC that is gone
+// fails them): the journal keeps the load to resume from there, the first line not applied,
+// and the resumed load, with the target back, makes the rest and leaves no rejected line.
+TEST_F(FlakyTargetTest, ALoadThatLostItsTargetResumesFromTheFirstLineItCouldNotApply) {
+    const auto groups = data.WriteFile("groups.txt", "g1,\r\ng2,\r\ng3,\r\n");
+    const auto users = data.WriteFile("users.txt", "u1,,,,,,\r\n");
+    {
+        const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "CreateGroup:53:after=1:count=-1");
+        EXPECT_EQ(Run(groups, users, "", kActionAddIgnoreExisting), RunResult::Rejected);
+    }
+    const std::optional<RunJournal> journal = ReadRunJournal();
+    ASSERT_TRUE(journal);
+    EXPECT_FALSE(journal->complete);
+    EXPECT_EQ(journal->files[0].linesLoaded, 1);
+    EXPECT_FALSE(journal->files[0].loaded);
+    EXPECT_EQ(journal->files[1].linesLoaded, 0) << "applied after the target was lost";
+    EXPECT_FALSE(journal->files[1].loaded);
+    EXPECT_TRUE(std::filesystem::exists(RejectsFilePath(FileKind::Group)));
+
+    window.AnswerNext(MessageAnswer::Ok);
+    EXPECT_EQ(ResumeDataLoad(*journal), RunResult::Completed);
+    EXPECT_TRUE(GlobalGroupExists("g2"));
+    EXPECT_TRUE(GlobalGroupExists("g3"));
+    EXPECT_TRUE(FindUser("u1"));
+    EXPECT_FALSE(std::filesystem::exists(RejectsFilePath(FileKind::Group)));
+    ASSERT_TRUE(ReadRunJournal());
+    EXPECT_TRUE(ReadRunJournal()->complete);
 }
 
 // One line that adds u1 to three global groups, after files that create them all.
