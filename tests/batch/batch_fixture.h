@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/batch/program_copy.h"
 #include "tests/support/fresh_account_database.h"
@@ -24,6 +25,8 @@ class BatchProgramTest : public ::testing::Test {
     // A user file of `count` users user1, user2, ...: a load of it pauses a second every
     // hundred lines, long enough to interrupt.
     std::string LongUserFile(int count) const;
+    // The users of LongUserFile named in a password file's text, by number, in its order.
+    static std::vector<int> UsersIn(const std::string& passwords);
 
     FreshAccountDatabase database;
     ScopedEnvironment locale{"LC_ALL", "C"};

@@ -63,17 +63,6 @@ class ResumeTest : public testing::BatchProgramTest {
         EXPECT_EQ(run.Finish(), signal == SIGKILL ? 128 + SIGKILL : 3) << run.err();
         ASSERT_THAT(Journal(), HasSubstr("state: interrupted\n"));
     }
-
-    // The users of a password file's text, by number, in the order of its lines.
-    static std::vector<int> UsersIn(const std::string& passwords) {
-        std::vector<int> users;
-        const std::regex line("user(\\d+) +\\S+\r\n");
-        for (auto it = std::sregex_iterator(passwords.begin(), passwords.end(), line);
-             it != std::sregex_iterator(); ++it) {
-            users.push_back(std::stoi((*it)[1].str()));
-        }
-        return users;
-    }
 };
 
 // Cancelled in the group file after its #LOCAL: the groups of the resumed part are local too,

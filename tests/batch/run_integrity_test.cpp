@@ -51,16 +51,6 @@ class RunIntegrityTest : public testing::BatchProgramTest {
         }
         return names;
     }
-    // The users of LongUserFile named in a password file's text.
-    static std::vector<int> UsersIn(const std::string& passwords) {
-        std::vector<int> users;
-        const std::regex line("user(\\d+) +\\S+\r\n");
-        for (auto it = std::sregex_iterator(passwords.begin(), passwords.end(), line);
-             it != std::sregex_iterator(); ++it) {
-            users.push_back(std::stoi((*it)[1].str()));
-        }
-        return users;
-    }
     // Every user of LongUserFile(count) in the database has its password in `passwords`.
     static void ExpectEveryCreatedUserHasItsPassword(int count, const std::string& passwords) {
         const std::vector<int> listed = UsersIn(passwords);
