@@ -1,16 +1,13 @@
 #include "program/datafiles/strong_password.h"
 
-#include <sys/random.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
+#include <span>
 #include <utility>
 
+#include "platform/system/random_bytes.h"
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/net_error_text.h"
-#include "program/run/run_error.h"
 #include "program/run/run_log.h"
 #include "program/run/run_state.h"
 
@@ -33,16 +30,8 @@ const std::string& Alphabet() {
 }
 
 uint32_t KernelRandomWord() {
-    std::array<unsigned char, sizeof(uint32_t)> bytes{};
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t count = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) throw SystemError("Cannot draw random bytes from the kernel", errno);
-        filled += static_cast<std::size_t>(count);
-    }
     uint32_t word = 0;
-    std::memcpy(&word, bytes.data(), sizeof word);
+    platform::system::FillWithRandomBytes(std::as_writable_bytes(std::span(&word, 1)));
     return word;
 }
 

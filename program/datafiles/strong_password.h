@@ -23,7 +23,7 @@ inline constexpr std::string_view kDigits = "0123456789";
 inline constexpr std::string_view kSymbols = "!#$%&()*+-./:;<=>?@[]^_{}~";
 
 // A uniformly drawn number below `bound` (which must not be 0), from getrandom(2), with no
-// modulo bias. Raises a RunError when the kernel gives no random bytes.
+// modulo bias. Throws std::runtime_error when the kernel gives no random bytes.
 uint32_t KernelRandomBelow(uint32_t bound);
 
 // True when `password` holds, in any letter case, the account name (of three characters or
