@@ -111,21 +111,21 @@ FileDescriptor OpenPasswordFileToAppend(const std::string& path) {
     return file;
 }
 
+// The file's two heading lines.
+std::string Heading() {
+    return TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------");
+}
+
 // The last line of the file, after its two heading lines; empty when there is none.
-std::string LastDataLine(const FileDescriptor& file, off_t length, const std::string& path) {
-    std::string text(static_cast<std::size_t>(length), '\0');
-    if (::pread(file.get(), text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
-        throw SystemError("Cannot read the " + std::string(kWhat) + " '" + path + "'", errno);
-    }
+std::string LastDataLine(const FileDescriptor& file, const std::string& path) {
+    const std::string text = ReadAll(file, path, kWhat);
     constexpr std::string_view kLineEnd = "\r\n";
     if (!text.ends_with(kLineEnd)) return {};
     const std::size_t end = text.size() - kLineEnd.size();
     const std::size_t previousEnd = text.rfind(kLineEnd, end - 1);
     if (previousEnd == std::string::npos) return {};
     const std::size_t start = previousEnd + kLineEnd.size();
-    const std::string heading =
-        TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------");
-    if (start < heading.size()) return {};
+    if (start < Heading().size()) return {};
     return text.substr(start);
 }
 
@@ -136,12 +136,11 @@ PasswordFile::PasswordFile(Start start)
       fd_(start == Start::Append ? OpenPasswordFileToAppend(path_) : FileDescriptor(-1)) {
     if (fd_.valid()) {
         length_ = ::lseek(fd_.get(), 0, SEEK_CUR);
-        unsettledLine_ = LastDataLine(fd_, length_, path_);
+        unsettledLine_ = LastDataLine(fd_, path_);
         return;
     }
     fd_ = ReplacePasswordFile(path_);
-    const std::string heading =
-        TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------");
+    const std::string heading = Heading();
     WriteAll(fd_, heading, path_, kWhat);
     SyncToDisk(fd_, path_, kWhat);
     SyncFolderOf(path_, kWhat);

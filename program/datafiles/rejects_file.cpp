@@ -198,16 +198,7 @@ void RejectsFile::Open() {
 
 void RejectsFile::DropLinesAfter(int32_t lineNumber) {
     if (!IsRegularFile(path_)) return;
-    const FileDescriptor reading = OpenRegularFile(path_, O_RDONLY, 0, kWhat);
-    std::string text;
-    char buffer[16384];
-    for (ssize_t got; (got = ::read(reading.get(), buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            throw SystemError("Cannot read the " + std::string(kWhat) + " '" + path_ + "'", errno);
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
+    const std::string text = ReadAll(OpenRegularFile(path_, O_RDONLY, 0, kWhat), path_, kWhat);
     const auto [at, entriesKept] = CutAfterLine(text, lineNumber);
     if (at == text.size()) return;
     if (!entriesKept) {

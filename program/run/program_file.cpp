@@ -87,6 +87,21 @@ void WriteAll(const FileDescriptor& file, std::string_view text, const std::stri
     }
 }
 
+std::string ReadAll(const FileDescriptor& file, const std::string& path, std::string_view what) {
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count =
+            ::pread(file.get(), buffer, sizeof buffer, static_cast<off_t>(text.size()));
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            throw SystemError("Cannot read the " + std::string(what) + " '" + path + "'", errno);
+        }
+        if (count == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
 void SyncToDisk(const FileDescriptor& file, const std::string& path, std::string_view what) {
     if (::fdatasync(file.get()) != 0) {
         throw SystemError("Cannot save the " + std::string(what) + " '" + path + "' to disk",

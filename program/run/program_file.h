@@ -29,6 +29,10 @@ FileDescriptor CreateFreshFile(const std::string& path, mode_t mode, std::string
 void WriteAll(const FileDescriptor& file, std::string_view text, const std::string& path,
               std::string_view what);
 
+// The whole content of `file`, read from its start (its offset is left where it was), or
+// raises a RunError with the system's reason.
+std::string ReadAll(const FileDescriptor& file, const std::string& path, std::string_view what);
+
 // Makes what was written to `file` last through a crash of the system.
 void SyncToDisk(const FileDescriptor& file, const std::string& path, std::string_view what);
 

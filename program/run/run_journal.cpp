@@ -186,16 +186,7 @@ std::optional<RunJournal> ReadRunJournal() {
     const std::string path = RunJournalPath();
     if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) return std::nullopt;
     const FileDescriptor file = OpenRegularFile(path, O_RDONLY, 0, kWhat);
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) throw SystemError("Cannot read the run journal '" + path + "'", errno);
-        if (count == 0) break;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    std::istringstream lines(text);
+    std::istringstream lines(ReadAll(file, path, kWhat));
     return JournalReader(path).Read(lines);
 }
 
