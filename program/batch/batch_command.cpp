@@ -22,7 +22,6 @@
 #include "program/batch/load_summary.h"
 #include "program/batch/terminal_output.h"
 #include "program/batch/terminal_window.h"
-#include "program/datafiles/data_format.h"
 #include "program/preview/preview_output.h"
 #include "program/run/connection_test.h"
 #include "program/run/ok_command.h"
@@ -66,10 +65,7 @@ int LoadStatus(const TerminalWindow& window, const DataFileNames& fileNames, Run
 int LoadCommand(const TerminalWindow& window, const RunSettings& settings) {
     const std::optional<RunResult> result = OkCommand(settings);
     if (!result) return MissingDataFiles();
-    const DataFileNames fileNames{std::string(TrimSpaces(settings.groupFile)),
-                                  std::string(TrimSpaces(settings.userFile)),
-                                  std::string(TrimSpaces(settings.relationshipFile))};
-    return LoadStatus(window, fileNames, *result);
+    return LoadStatus(window, FileNamesOf(settings), *result);
 }
 
 // The interrupted load that the journal in the state folder describes, or why there is none to
@@ -103,12 +99,8 @@ int ResumeLoad(const BatchOptions& options) {
 
 // Pre-processing alone: the log as a run writes it up to there, and each file's item count.
 int CheckCommand(const RunSettings& settings) {
-    const DataFileNames fileNames{settings.groupFile, settings.userFile, settings.relationshipFile};
-    if (fileNames == DataFileNames{}) {
-        MainWindow().ShowMessage({"One or more data files must be specified.", kAppTitle,
-                                  MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
-        return MissingDataFiles();
-    }
+    const DataFileNames fileNames = FileNamesOf(settings);
+    if (RefuseWithoutDataFiles(fileNames)) return MissingDataFiles();
     const std::unique_ptr<RunLock> lock = LockForCommand();
     if (!lock) return kExitFailure;
     ItemCounts items{};

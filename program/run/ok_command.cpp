@@ -75,17 +75,23 @@ RunResult RunAndReport(bool pauses, Run run) {
 
 }  // namespace
 
+DataFileNames FileNamesOf(const RunSettings& settings) {
+    return {std::string(TrimSpaces(settings.groupFile)), std::string(TrimSpaces(settings.userFile)),
+            std::string(TrimSpaces(settings.relationshipFile))};
+}
+
+bool RefuseWithoutDataFiles(const DataFileNames& fileNames) {
+    if (fileNames != DataFileNames{}) return false;
+    MainWindow().ShowMessage({"One or more data files must be specified.", kAppTitle,
+                              MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
+    return true;
+}
+
 std::optional<RunResult> OkCommand(const RunSettings& settings) {
-    const std::string groupFile(TrimSpaces(settings.groupFile));
-    const std::string userFile(TrimSpaces(settings.userFile));
-    const std::string relationshipFile(TrimSpaces(settings.relationshipFile));
-    if (groupFile.empty() && userFile.empty() && relationshipFile.empty()) {
-        MainWindow().ShowMessage({"One or more data files must be specified.", kAppTitle,
-                                  MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
-        return std::nullopt;
-    }
+    const DataFileNames fileNames = FileNamesOf(settings);
+    if (RefuseWithoutDataFiles(fileNames)) return std::nullopt;
     return RunAndReport(settings.pauses, [&] {
-        return RunDataLoad(groupFile, userFile, relationshipFile, settings.action,
+        return RunDataLoad(fileNames[0], fileNames[1], fileNames[2], settings.action,
                            settings.passwordOption, settings.mustChange);
     });
 }

@@ -22,6 +22,12 @@ struct RunSettings {
     bool pauses = true;  // the load's pause of a second every 100 lines
 };
 
+// The data files of `settings`, trimmed of spaces as the window reads its boxes.
+DataFileNames FileNamesOf(const RunSettings& settings);
+
+// True, after saying that one is needed, when no data file is named.
+bool RefuseWithoutDataFiles(const DataFileNames& fileNames);
+
 // The outcome message of a run, as logged.
 std::string OutcomeMessage(RunResult result);
 

@@ -1,6 +1,5 @@
 #include "program/run/preview_command.h"
 
-#include "program/datafiles/data_format.h"
 #include "program/preview/preview_output.h"
 #include "program/run/run_driver.h"
 #include "program/run/run_lock.h"
@@ -10,14 +9,8 @@ namespace orvenda {
 
 std::optional<PreviewRun> PreviewCommand(const RunSettings& settings) {
     RunWindow& window = MainWindow();
-    const DataFileNames fileNames{std::string(TrimSpaces(settings.groupFile)),
-                                  std::string(TrimSpaces(settings.userFile)),
-                                  std::string(TrimSpaces(settings.relationshipFile))};
-    if (fileNames == DataFileNames{}) {
-        window.ShowMessage({"One or more data files must be specified.", kAppTitle,
-                            MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
-        return std::nullopt;
-    }
+    const DataFileNames fileNames = FileNamesOf(settings);
+    if (RefuseWithoutDataFiles(fileNames)) return std::nullopt;
     PreviewRun run;
     const std::unique_ptr<RunLock> lock = LockForCommand();
     if (!lock) return run;
