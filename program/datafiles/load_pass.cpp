@@ -32,10 +32,6 @@ constexpr uint32_t kPauseMilliseconds = 1000;
 constexpr int kResourceRetries = 3;
 constexpr uint32_t kResourceRetryMilliseconds = 2000;
 
-bool IsAddAction() {
-    return glAction == kActionAddIgnoreExisting || glAction == kActionAddUpdateExisting;
-}
-
 // One valid data line, ready to be applied. Its password, when it has one, is made once.
 class DataLineItem {
   public:

@@ -14,10 +14,6 @@ namespace {
 constexpr const char* kUserFields[] = {"FullName",     "UserDesc",    "HomeDir",
                                        "HomeDirDrive", "LogonScript", "Profile"};
 
-bool IsAddAction() {
-    return glAction == kActionAddIgnoreExisting || glAction == kActionAddUpdateExisting;
-}
-
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
 // "user 'jsmith'"; for no account, "no account 'jsmith'".

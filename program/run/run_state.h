@@ -77,6 +77,11 @@ struct CheckedFile {
 // By kind, in the order of the kinds; empty for a kind without a checked file.
 extern std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
 
+// The run's action adds accounts (leaving or updating the existing ones), rather than deleting.
+inline bool IsAddAction() {
+    return glAction == kActionAddIgnoreExisting || glAction == kActionAddUpdateExisting;
+}
+
 // The lines counter that pre-processing fills for a kind, and the progress display reads.
 int32_t& LinesOfKind(FileKind kind);
 
