@@ -57,9 +57,9 @@ int64_t PreprocessAllFiles(const DataFileNames& fileNames, ItemCounts& items) {
 }
 
 // A fresh log (or, resuming `resumePoint`, the log of the interrupted load; or, given
-// `memoryLog`, the log's lines kept there instead), the settings into
-// the run state and every file checked; then `nextPhase` with the item sum. Every failure on
-// the way ends here, through the run's single error exit.
+// `memoryLog`, the log's lines kept there instead), the settings into the run state and every
+// file checked; then `nextPhase` with the item sum. Every failure on the way ends here,
+// through the run's single error exit.
 template <typename NextPhase>
 RunResult RunPhases(const DataFileNames& fileNames, int32_t action, int32_t passwordOption,
                     bool mustChange, std::optional<RunJournal> resumePoint, ItemCounts& items,
