@@ -22,6 +22,7 @@ inline constexpr std::size_t kReceiveTextBytes = 256;
 
 // Account flags (UF_ bits) and expiry of a new user, the run's and the connection test's alike.
 inline constexpr int32_t kLogonScript = 0x0001;            // UF_SCRIPT, which every account carries
+inline constexpr int32_t kAccountDisabled = 0x0002;        // UF_ACCOUNTDISABLE
 inline constexpr int32_t kPasswordNeverExpires = 0x10000;  // UF_DONT_EXPIRE_PASSWD
 inline constexpr int32_t kNeverExpires = -1;               // TIMEQ_FOREVER
 

@@ -18,7 +18,8 @@ void NoteFailure(OperationResult& result, const CallOutcome& call, std::string_v
     result.failed = true;
 }
 
-// Reads the user into a record of blank receive buffers; the status tells whether it exists.
+}  // namespace
+
 CallOutcome LookUpUser(OperationResult& result, const std::string& server, const std::string& name,
                        UserRecord& record, const RetryDecision& retry) {
     return result.Call(
@@ -29,8 +30,6 @@ CallOutcome LookUpUser(OperationResult& result, const std::string& server, const
         },
         retry);
 }
-
-}  // namespace
 
 void InitUserRecord(UserRecord& record) {
     for (auto field : {&UserRecord::comment, &UserRecord::full_name, &UserRecord::home_dir,

@@ -17,6 +17,11 @@ namespace orvenda {
 // left as they are.
 void InitUserRecord(UserRecord& record);
 
+// Reads the user into `record`, filled with blank receive buffers first; the outcome's status
+// tells whether it exists. Writes nothing to the run log.
+CallOutcome LookUpUser(OperationResult& result, const std::string& server, const std::string& name,
+                       UserRecord& record, const RetryDecision& retry = NeverRetry);
+
 // Creates the user; an existing one is left alone when `ignoreExisting`, else its description,
 // full name, home directory, home drive, logon script and profile are replaced (even by empty
 // text) and everything else, the password included, is kept. `password` and `mustChange` are

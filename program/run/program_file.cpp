@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "program/run/run_error.h"
@@ -115,6 +116,20 @@ void SyncFolderOf(const std::string& path, std::string_view what) {
         throw SystemError(
             "Cannot save the name of the " + std::string(what) + " '" + path + "' to disk", errno);
     }
+}
+
+void ReplaceFile(const std::string& path, std::string_view text, mode_t mode,
+                 std::string_view what) {
+    const std::string aside = path + ".new";
+    {
+        const FileDescriptor file = CreateFreshFile(aside, mode, what);
+        WriteAll(file, text, aside, what);
+        SyncToDisk(file, aside, what);
+    }
+    if (std::rename(aside.c_str(), path.c_str()) != 0) {
+        throw SystemError("Cannot replace the " + std::string(what) + " '" + path + "'", errno);
+    }
+    SyncFolderOf(path, what);
 }
 
 }  // namespace orvenda

@@ -39,4 +39,10 @@ void SyncToDisk(const FileDescriptor& file, const std::string& path, std::string
 // Makes the names in the folder of `path` (a file created, renamed) last through a crash.
 void SyncFolderOf(const std::string& path, std::string_view what);
 
+// Replaces the file at `path` with `text` and exactly `mode`: written aside (`path` + ".new"),
+// saved to disk, renamed into place and the rename saved, so a crash at any moment leaves the
+// old file or the new one whole.
+void ReplaceFile(const std::string& path, std::string_view text, mode_t mode,
+                 std::string_view what);
+
 }  // namespace orvenda

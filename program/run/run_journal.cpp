@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <istream>
 #include <limits>
 #include <sstream>
@@ -191,17 +190,7 @@ std::optional<RunJournal> ReadRunJournal() {
 }
 
 void SaveRunJournal(const RunJournal& journal) {
-    const std::string path = RunJournalPath();
-    const std::string aside = path + ".new";
-    {
-        const FileDescriptor file = CreateFreshFile(aside, kJournalMode, kWhat);
-        WriteAll(file, JournalText(journal), aside, kWhat);
-        SyncToDisk(file, aside, kWhat);
-    }
-    if (std::rename(aside.c_str(), path.c_str()) != 0) {
-        throw SystemError("Cannot replace the run journal '" + path + "'", errno);
-    }
-    SyncFolderOf(path, kWhat);
+    ReplaceFile(RunJournalPath(), JournalText(journal), kJournalMode, kWhat);
 }
 
 }  // namespace orvenda

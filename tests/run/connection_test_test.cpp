@@ -1,5 +1,6 @@
 #include "program/run/connection_test.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "program/accounts/account_records.h"
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/user_operations.h"
 #include "program/run/run_driver.h"
@@ -14,16 +16,21 @@
 #include "program/run/run_state.h"
 #include "tests/support/account_queries.h"
 #include "tests/support/log_file.h"
+#include "tests/support/row_name.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/scoped_environment.h"
 
 namespace orvenda {
 namespace {
 
+using ::testing::ElementsAre;
 using testing::FindUser;
+using ::testing::HasSubstr;
+using testing::MaskedLog;
 using testing::ReadFileBytes;
 using testing::RunTest;
 using testing::ScopedEnvironment;
+using testing::TimedLine;
 using Calls = std::vector<std::string>;
 
 std::string TestUserNameAt(std::time_t when) {
@@ -97,6 +104,86 @@ TEST_F(ConnectionTest, ARefusedDeleteSaysTheUserStays) {
     const std::string name = message.substr(16, 10);
     EXPECT_EQ(message, "Added test user " + name + "\r\nbut failed to delete :Access denied.");
     EXPECT_TRUE(FindUser(name));
+}
+
+// A target short of resources (a database kept busy) gets the pauses the load gives a line.
+struct TestRefusalRow {
+    const char* name;
+    const char* plan;
+};
+
+class TestUserRefusalTest : public ConnectionTest,
+                            public ::testing::WithParamInterface<TestRefusalRow> {};
+
+TEST_P(TestUserRefusalTest, IsTriedAgainAfterAPauseAsALoadLine) {
+    halvern::SetHalvernLibraryForTesting("libflaky_halvern.so");
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", GetParam().plan);
+    std::string message;
+    EXPECT_EQ(TestTarget(message), 0) << message;
+    EXPECT_THAT(pauses, ElementsAre(2000u, 2000u));
+    EXPECT_FALSE(FindUser(TestUserNameAt(std::time(nullptr))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Connection, TestUserRefusalTest,
+                         ::testing::Values(TestRefusalRow{"Add", "CreateUser:1450:count=2"},
+                                           TestRefusalRow{"Delete", "DeleteUser:1450:count=2"}),
+                         testing::RowName());
+
+// A test that never got to its delete (killed, or refused) leaves its test user behind: disabled
+// from the start, so that nobody can log on with it, and recorded in the state folder, so that
+// the next test removes it, and only it.
+class LeftTestUserTest : public ConnectionTest {
+  protected:
+    // The name of the test user a test whose delete was refused left behind.
+    std::string LeaveATestUserBehind() {
+        halvern::SetHalvernLibraryForTesting("libflaky_halvern.so");
+        const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "DeleteUser:5:count=1");
+        std::string message;
+        EXPECT_EQ(TestTarget(message), -1);
+        const std::string name = message.substr(16, 10);
+        const auto user = FindUser(name);
+        EXPECT_NE(
+            user.value_or(testing::UserDetails{}).flags & static_cast<uint32_t>(kAccountDisabled),
+            0u)
+            << "anyone could log on with it: " << message;
+        EXPECT_THAT(ReadFileBytes(programFolder.PathOf("Orvenda.TestUser")), HasSubstr(name));
+        EXPECT_EQ(std::filesystem::status(programFolder.PathOf("Orvenda.TestUser")).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        return name;
+    }
+
+    static std::string Removed(const std::string& name) {
+        return "Removed the test user " + name + " left by an interrupted run.";
+    }
+};
+
+TEST_F(LeftTestUserTest, TheNextRunRemovesItAndLogsThat) {
+    const std::string name = LeaveATestUserBehind();
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    EXPECT_EQ(Run("", users, "", kActionAddIgnoreExisting), RunResult::Completed);
+    EXPECT_FALSE(FindUser(name));
+    EXPECT_THAT(MaskedLog(gsLogFile), HasSubstr(TimedLine(Removed(name))));
+    EXPECT_FALSE(std::filesystem::exists(programFolder.PathOf("Orvenda.TestUser")));
+}
+
+TEST_F(LeftTestUserTest, TheTestCommandRemovesItAndSaysSo) {
+    const std::string name = LeaveATestUserBehind();
+    window.Answer(MessageAnswer::Ok);
+    EXPECT_TRUE(TestCommand());
+    EXPECT_EQ(window.messages().back().text,
+              Removed(name) + "\r\nSuccessfully added and removed a test user.");
+    EXPECT_FALSE(FindUser(name));
+}
+
+TEST_F(LeftTestUserTest, AnAccountThatTookItsNameSinceIsNeverRemoved) {
+    const std::string name = LeaveATestUserBehind();
+    ASSERT_FALSE(RemoveUser(server, name));
+    ASSERT_FALSE(AddUser(server, name, "Someone else's", "", "", false, "", "", "", "", false));
+    std::string message;
+    TestTarget(message);  // fails when it is still the same second: the name is taken
+    const auto user = FindUser(name);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->fullName, "Someone else's");
 }
 
 TEST_F(ConnectionTest, TestCommandShowsTheOutcomeUnderTheWaitCursor) {

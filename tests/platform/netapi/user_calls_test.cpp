@@ -65,6 +65,17 @@ TEST_P(UserCallsTest, PasswordThatNeverExpiresIsNotExpired) {
     EXPECT_EQ(EntriesOf<USER_INFO_3>(buffer)->usri3_password_expired, 0u);
 }
 
+// As the connection test makes its test user: disabled by the add itself, with no password, so
+// that nobody can log on with it at any moment of its life.
+TEST_P(UserCallsTest, AUserAddedDisabledIsDisabledFromItsAdd) {
+    USER_INFO_3 info = NewUserInfo("tdisabled", "");
+    info.usri3_flags = UF_SCRIPT | UF_ACCOUNTDISABLE | UF_DONT_EXPIRE_PASSWD;
+    ASSERT_EQ(provider().NetUserAdd(nullptr, 3, reinterpret_cast<uint8_t*>(&info), nullptr),
+              NERR_Success);
+    const Buffer buffer = UserInfo3("tdisabled");
+    EXPECT_NE(EntriesOf<USER_INFO_3>(buffer)->usri3_flags & UF_ACCOUNTDISABLE, 0u);
+}
+
 TEST_P(UserCallsTest, Level0GivesTheNameAsStored) {
     ASSERT_EQ(AddUser("JSmith"), NERR_Success);
     uint8_t* raw = nullptr;
