@@ -12,7 +12,7 @@ struct ErrorEntry {
     std::string_view text;
 };
 
-constexpr std::array<ErrorEntry, 48> kErrorTexts{{
+constexpr std::array<ErrorEntry, 52> kErrorTexts{{
     {5, "Access denied."},
     {53, "The network path was not found."},
     // The account library's refusal of text it would otherwise have to cut.
@@ -41,6 +41,10 @@ constexpr std::array<ErrorEntry, 48> kErrorTexts{{
     {1371, "Cannot perform this operation on built-in accounts."},
     {1372, "Cannot perform this operation on this built-in special group."},
     {1373, "Cannot perform this operation on this built-in special user."},
+    {1376, "The specified local group does not exist."},
+    {1377, "The specified account name is not a member of the group."},
+    {1378, "The specified account name is already a member of the group."},
+    {1379, "The specified local group already exists."},
     {1387, "The member does not exist."},
     {1388, "The member has the wrong account type."},
     {2202, "The specified username is invalid."},

@@ -53,12 +53,16 @@ int MissingDataFiles() {
     return kExitUsage;
 }
 
-// A load's exit status, after its summary when it got as far as loading.
+// A load's exit status, after its summary when it got as far as loading. A run that SIGTERM or
+// SIGHUP ended was cancelled, wherever it stopped: at the question whether to start the load as
+// during the load.
 int LoadStatus(const TerminalWindow& window, const DataFileNames& fileNames, RunResult result) {
     if (const std::optional<RunTimes> times = window.LoadTimes()) {
         WriteText(STDERR_FILENO, SummaryTable(fileNames, gLoadTallies, *times));
     }
-    return result == RunResult::Stopped ? kExitFailure : static_cast<int>(result);
+    if (result != RunResult::Stopped) return static_cast<int>(result);
+    return platform::system::TerminationSignal() != 0 ? static_cast<int>(RunResult::Abandoned)
+                                                      : kExitFailure;
 }
 
 // The OK command, with Ctrl-C as the Cancel button; a load ends with its summary.
@@ -182,13 +186,20 @@ bool SettleStandardStreams() {
     return fcntl(STDOUT_FILENO, F_GETFD) >= 0 || errno != EBADF;
 }
 
-// A run whose outcome could not be written ends with its own status, whatever the run did;
-// the run log holds the outcome.
-int CheckedStatus(int status) {
+// Whether the command writes a run log: a load, a resumed load and a check do; a preview, the
+// test, the help and the version leave the last run's log as it is.
+bool WritesRunLog(Command command) {
+    return command == Command::Run || command == Command::Resume || command == Command::Check;
+}
+
+// A command whose outcome could not be written ends with its own status, whatever it did; the
+// run log, when it writes one, holds the outcome.
+int CheckedStatus(int status, Command command) {
     const int error = StandardOutputError();
     if (error == 0) return status;
-    WriteText(STDERR_FILENO, std::string("orvenda: cannot write to standard output: ") +
-                                 std::strerror(error) + "; the run log holds the outcome\n");
+    WriteText(STDERR_FILENO,
+              std::string("orvenda: cannot write to standard output: ") + std::strerror(error) +
+                  (WritesRunLog(command) ? "; the run log holds the outcome\n" : "\n"));
     return kExitOutput;
 }
 
@@ -209,7 +220,8 @@ int RunBatch(int argc, char** argv) {
                       error->message + "\nTry 'orvenda --help' for more information.\n");
             return kExitUsage;
         }
-        return CheckedStatus(RunCommand(std::get<BatchOptions>(parsed)));
+        const auto& options = std::get<BatchOptions>(parsed);
+        return CheckedStatus(RunCommand(options), options.command);
     } catch (const std::exception& error) {
         WriteText(STDERR_FILENO, std::string("orvenda: ") + error.what() + "\n");
         return kExitFailure;

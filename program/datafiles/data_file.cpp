@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "program/run/run_error.h"
 
@@ -110,20 +112,27 @@ bool DataFile::Refill() {
 }
 
 // Spreadsheets save "CSV UTF-8" with a byte-order mark, which would otherwise become part of
-// the first name. UTF-16 cannot be read as the system's text at all, so it is refused before
-// any of its lines could be taken for format errors.
+// the first name. UTF-16 and UTF-32 cannot be read as the system's text at all, so they are
+// refused before any of their lines could be taken for format errors.
 void DataFile::PassOverByteOrderMark() {
-    const std::string_view start(buffer_.data(), std::min<std::size_t>(end_, 3));
+    using namespace std::string_view_literals;
+    // UTF-32 LE's mark begins with UTF-16 LE's, so the longer marks are tried first.
+    static constexpr std::pair<std::string_view, const char*> kWideMarks[] = {
+        {"\xFF\xFE\0\0"sv, "UTF-32 LE"},
+        {"\0\0\xFE\xFF"sv, "UTF-32 BE"},
+        {"\xFF\xFE"sv, "UTF-16 LE"},
+        {"\xFE\xFF"sv, "UTF-16 BE"},
+    };
+    const std::string_view start(buffer_.data(), std::min<std::size_t>(end_, 4));
     if (start.starts_with("\xEF\xBB\xBF")) {
         begin_ = 3;
         return;
     }
-    const char* encoding = start.starts_with("\xFF\xFE")   ? "UTF-16 LE"
-                           : start.starts_with("\xFE\xFF") ? "UTF-16 BE"
-                                                           : nullptr;
-    if (encoding != nullptr) {
-        throw RunError("Data file '" + path_ + "' is encoded as " + encoding +
-                       ". Save it as UTF-8, then start again.");
+    for (const auto& [mark, encoding] : kWideMarks) {
+        if (start.starts_with(mark)) {
+            throw RunError("Data file '" + path_ + "' is encoded as " + encoding +
+                           ". Save it as UTF-8, then start again.");
+        }
     }
 }
 

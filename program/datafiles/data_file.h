@@ -2,9 +2,9 @@
 
 // A data file open for input, read one physical line at a time. A line ends at CR LF, at CR
 // alone or at LF alone, so files from Windows, old Macs and Linux read alike. A UTF-8
-// byte-order mark at the start is passed over; a UTF-16 file is refused, naming its encoding.
-// Lines of any other bytes (NUL, invalid text) are read as they stand; only the current line
-// is held in memory, and of a line longer than any valid line only its first kMaxLineBytes
+// byte-order mark at the start is passed over; a UTF-16 or UTF-32 file is refused, naming its
+// encoding. Lines of any other bytes (NUL, invalid text) are read as they stand; only the current
+// line is held in memory, and of a line longer than any valid line only its first kMaxLineBytes
 // bytes.
 //
 // Pre-processing and the load read a file one after the other, and the file may change in
@@ -32,7 +32,7 @@ class DataFile {
   public:
     // Opens the file to be checked; what is read is sealed (TakeSeal). A file that cannot be
     // opened, or that is not a regular file (a FIFO, a device, a folder), raises a RunError
-    // naming it; so does the first read of a UTF-16 file.
+    // naming it; so does the first read of a UTF-16 or UTF-32 file.
     explicit DataFile(std::string path);
     // Opens the file to be loaded. It must hold exactly the content that `checked` sealed:
     // this is verified before the first line and again as each block is read, and any

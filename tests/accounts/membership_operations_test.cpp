@@ -92,11 +92,11 @@ constexpr Operation kRemoveGroupsFromLocalGroup = [](const std::string& server, 
 };
 
 // Texts of the statuses for a member already in, or not in, a global group (2236, 2237) and a
-// local group (1378, 1377, which have no text of their own).
+// local group (1378, 1377).
 const std::string kInGlobal = " : The user already belongs to this group.";
 const std::string kNotInGlobal = " : The user does not belong to this group.";
-const std::string kInLocal = " : Error 1378";
-const std::string kNotInLocal = " : Error 1377";
+const std::string kInLocal = " : The specified account name is already a member of the group.";
+const std::string kNotInLocal = " : The specified account name is not a member of the group.";
 
 const MembershipRow kMembershipRows[] = {
     {"UserToGlobalGroupsMinusOne",

@@ -27,6 +27,10 @@ const ErrorTextCase kCases[] = {
     {"TextTooLong", 111,
      "A name, comment or other text of this item is longer than 255 characters; shorten it in "
      "the data file."},
+    {"NoSuchLocalGroup", 1376, "The specified local group does not exist."},
+    {"NotInLocalGroup", 1377, "The specified account name is not a member of the group."},
+    {"AlreadyInLocalGroup", 1378, "The specified account name is already a member of the group."},
+    {"LocalGroupExists", 1379, "The specified local group already exists."},
     {"NotInTable", 87, "Error 87"},
     {"BetweenEntries1211", 1211, "Error 1211"},
     {"BetweenEntries1213", 1213, "Error 1213"},

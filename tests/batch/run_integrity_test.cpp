@@ -13,7 +13,9 @@
 #include <optional>
 #include <regex>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/batch/batch_fixture.h"
 #include "tests/batch/piped_program.h"
@@ -222,6 +224,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "outcome\n",
                   true}),
     testing::RowName());
+
+// The commands that write no run log point to none when their outcome cannot be written.
+struct LoglessRow {
+    const char* name;
+    std::vector<std::string> arguments;  // "USERS" stands for a user file
+};
+
+class LoglessOutputTest : public RunIntegrityTest,
+                          public ::testing::WithParamInterface<LoglessRow> {};
+
+TEST_P(LoglessOutputTest, AnOutcomeThatCannotBeWrittenPointsToNoLog) {
+    std::vector<std::string> arguments = GetParam().arguments;
+    std::replace(arguments.begin(), arguments.end(), std::string("USERS"),
+                 data.WriteFile("users.txt", "jsmith,,,,,,\r\n"));
+    const ProgramResult run = Run(arguments, StandardOutput::Full);
+    EXPECT_EQ(run.status, 74);
+    EXPECT_TRUE(
+        run.err.ends_with("orvenda: cannot write to standard output: No space left on device\n"))
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(copy.PathOf("Orvenda.Log")));
+}
+
+INSTANTIATE_TEST_SUITE_P(RunIntegrity, LoglessOutputTest,
+                         ::testing::Values(LoglessRow{"Preview", {"--preview", "--users", "USERS"}},
+                                           LoglessRow{"Help", {"--help"}},
+                                           LoglessRow{"Version", {"--version"}}),
+                         testing::RowName());
 
 // The program run in a mount namespace of its own, where `script` (a shell script that gets
 // `arguments` as $1 ...) can change the folders it sees without privileges.

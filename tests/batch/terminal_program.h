@@ -20,6 +20,8 @@ class TerminalProgram {
     bool WaitFor(std::string_view text);
     // Types `keys` on the terminal: "\r" is Enter, "\x03" Ctrl-C.
     void Type(std::string_view keys);
+    // Sends `signal` to the program, as a shutdown or a closed session would.
+    void Signal(int signal) const { child_.Signal(signal); }
     // Reads the rest of the output and returns the exit status.
     int Finish();
 

@@ -88,12 +88,15 @@ TEST(DataFileTest, CrOnLastByteOfBufferFollowedByEndOfFile) {
               std::vector<std::string>{line});
 }
 
-// UTF-16 is not the system's text: read byte by byte it would be NULs and broken names.
-TEST(DataFileTest, AUtf16FileIsRefusedNamingItsEncoding) {
+// UTF-16 and UTF-32 are not the system's text: read byte by byte they would be NULs and
+// broken names. UTF-32 LE's mark starts with UTF-16 LE's.
+TEST(DataFileTest, AWideEncodingIsRefusedByItsOwnName) {
     TempFolder folder;
     const std::pair<std::string, std::string> cases[] = {
         {std::string("\xFF\xFEj\0s\0,\0\r\0\n\0", 12), "UTF-16 LE"},
-        {std::string("\xFE\xFF\0j\0s\0,\0\r\0\n", 12), "UTF-16 BE"}};
+        {std::string("\xFE\xFF\0j\0s\0,\0\r\0\n", 12), "UTF-16 BE"},
+        {std::string("\xFF\xFE\0\0j\0\0\0\r\0\0\0\n\0\0\0", 16), "UTF-32 LE"},
+        {std::string("\0\0\xFE\xFF\0\0\0j\0\0\0\r\0\0\0\n", 16), "UTF-32 BE"}};
     for (const auto& [content, encoding] : cases) {
         const std::string path = folder.WriteFile("data.txt", content);
         EXPECT_EQ(RunErrorText([&] { ReadAllLines(path); }),

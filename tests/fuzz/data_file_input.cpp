@@ -68,7 +68,9 @@ DataFileInput::DataFileInput(std::span<const uint8_t> input)
     WriteAll(fd_.get(), prefix);
     WriteAll(fd_.get(), body);
     lineCount_ = CountLines(prefix, body);
-    utf16_ = prefix.empty() && (body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF"));
+    wideEncoding_ =
+        prefix.empty() && (body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF") ||
+                           body.starts_with(std::string_view("\0\0\xFE\xFF", 4)));
 }
 
 }  // namespace orvenda::fuzz

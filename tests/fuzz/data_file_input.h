@@ -30,14 +30,14 @@ class DataFileInput {
     // after the last line end make one more line.
     int32_t ExpectedLineCount() const { return lineCount_; }
 
-    // True when the file starts with a UTF-16 byte-order mark: the reader refuses it.
-    bool IsUtf16() const { return utf16_; }
+    // True when the file starts with a UTF-16 or UTF-32 byte-order mark: the reader refuses it.
+    bool IsWideEncoding() const { return wideEncoding_; }
 
   private:
     FileDescriptor fd_;
     std::string path_;
     int32_t lineCount_ = 0;
-    bool utf16_ = false;
+    bool wideEncoding_ = false;
 };
 
 }  // namespace orvenda::fuzz

@@ -1,6 +1,6 @@
 // The line reader on arbitrary bytes, as any kind of data file: every physical line is
 // counted once, every line read is a directive or a data line with a complete outcome, and a
-// UTF-16 file is refused before its first line.
+// UTF-16 or UTF-32 file is refused before its first line.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,10 +21,10 @@ void ReadEveryLine(const DataFileInput& input, FileKind kind) {
     DataFile file(input.path());
     FieldSet fields;
     int32_t lineNumber = 0;
-    if (input.IsUtf16()) {
+    if (input.IsWideEncoding()) {
         Require(RaisesRunError([&] { ReadDataLine(file, layout, fields, lineNumber); }),
-                "a UTF-16 file is refused");
-        Require(lineNumber == 0, "no line of a UTF-16 file is counted");
+                "a UTF-16 or UTF-32 file is refused");
+        Require(lineNumber == 0, "no line of a UTF-16 or UTF-32 file is counted");
         return;
     }
     for (;;) {

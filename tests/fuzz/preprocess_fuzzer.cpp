@@ -1,5 +1,5 @@
 // Pre-processing on arbitrary files, as any kind of data file: the whole file is read, every
-// physical line counted, and no more items than lines; a UTF-16 file is refused.
+// physical line counted, and no more items than lines; a UTF-16 or UTF-32 file is refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const fuzz::DataFileInput input(std::span(data + 1, size - 1));
     int32_t lines = -1;
     int32_t items = -1;
-    if (input.IsUtf16()) {
+    if (input.IsWideEncoding()) {
         fuzz::Require(
             fuzz::RaisesRunError([&] { PreprocessFile(kind, input.path(), lines, items); }),
-            "a UTF-16 file is refused");
+            "a UTF-16 or UTF-32 file is refused");
         return 0;
     }
     PreprocessFile(kind, input.path(), lines, items);
