@@ -142,6 +142,8 @@ bool TestCommand() {
     // operator in boxes alone.
     CloseLog();
     ForgetShownProblems();
+    // A cancel asked for in a run before it is no answer to this test's pauses.
+    gbCancel = false;
     window.SetWaitCursor(true);
     std::string message;
     bool passed = false;

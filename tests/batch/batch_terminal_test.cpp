@@ -3,10 +3,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <regex>
-#include <string>
 
 #include "tests/batch/batch_fixture.h"
 #include "tests/batch/terminal_program.h"
@@ -122,32 +120,6 @@ TEST_P(BatchContinueTest, TheOperatorAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BatchTerminal, BatchContinueTest, ::testing::ValuesIn(kContinueRows),
-                         testing::RowName());
-
-// A shutdown or a closed session at the question whether to start ends the run as it ends a
-// load: cancelled, exit status 3.
-struct StopSignalRow {
-    const char* name;
-    int signal;
-};
-
-class QuestionStopSignalTest : public BatchTerminalTest,
-                               public ::testing::WithParamInterface<StopSignalRow> {};
-
-TEST_P(QuestionStopSignalTest, CancelsTheRun) {
-    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
-    TerminalProgram run(copy.program(), {"--users", users});
-    ASSERT_TRUE(run.WaitFor("OK or Cancel [OK]: ")) << run.output();
-    run.Signal(GetParam().signal);
-    EXPECT_EQ(run.Finish(), 3) << run.output();
-    EXPECT_THAT(run.output(), HasSubstr("Cancel (" + std::string(GetParam().name) +
-                                        ")\r\nPre-processing complete. Data load cancelled."));
-    EXPECT_FALSE(FindUser("jsmith"));
-}
-
-INSTANTIATE_TEST_SUITE_P(BatchTerminal, QuestionStopSignalTest,
-                         ::testing::Values(StopSignalRow{"SIGTERM", SIGTERM},
-                                           StopSignalRow{"SIGHUP", SIGHUP}),
                          testing::RowName());
 
 }  // namespace

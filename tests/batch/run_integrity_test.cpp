@@ -19,6 +19,7 @@
 
 #include "tests/batch/batch_fixture.h"
 #include "tests/batch/piped_program.h"
+#include "tests/batch/terminal_program.h"
 #include "tests/support/account_queries.h"
 #include "tests/support/log_file.h"
 #include "tests/support/row_name.h"
@@ -32,6 +33,7 @@ using testing::PipedProgram;
 using testing::ProgramResult;
 using testing::ReadFileBytes;
 using testing::StandardOutput;
+using testing::TerminalProgram;
 using testing::TimedLine;
 
 class RunIntegrityTest : public testing::BatchProgramTest {
@@ -140,6 +142,19 @@ TEST_P(TerminationTest, StopsAfterTheCurrentLineAsCancelYes) {
     ASSERT_TRUE(std::regex_match(run.out(), abandoned, kAbandoned)) << run.out();
     EXPECT_TRUE(Log().ends_with(TimedLine(abandoned[1].str()))) << Log();
     EXPECT_FALSE(FindUser("user400")) << "the rest of the file was loaded";
+}
+
+// At the question whether to start the load they answer Cancel, and the run still ends as a
+// cancelled one.
+TEST_P(TerminationTest, AtTheQuestionWhetherToStartEndsTheRunAsCancelled) {
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    TerminalProgram run(copy.program(), {"--users", users});
+    ASSERT_TRUE(run.WaitFor("OK or Cancel [OK]: ")) << run.output();
+    run.Signal(GetParam().signal);
+    EXPECT_EQ(run.Finish(), 3) << run.output();
+    EXPECT_THAT(run.output(), HasSubstr("Cancel (" + std::string(GetParam().name) +
+                                        ")\r\nPre-processing complete. Data load cancelled."));
+    EXPECT_FALSE(FindUser("jsmith"));
 }
 
 INSTANTIATE_TEST_SUITE_P(RunIntegrity, TerminationTest,
