@@ -186,6 +186,19 @@ TEST_F(LeftTestUserTest, AnAccountThatTookItsNameSinceIsNeverRemoved) {
     EXPECT_EQ(user->fullName, "Someone else's");
 }
 
+// Another target's leftover cannot be checked from here: its record waits for a test there,
+// while this test's own record comes and goes beside it.
+TEST_F(LeftTestUserTest, ARecordOfAnotherTargetIsKeptForIt) {
+    const std::string otherTarget = "\\\\ELSEWHERE\tTest000000\t42\n";
+    programFolder.WriteFile("Orvenda.TestUser", otherTarget);
+    ASSERT_FALSE(AddUser(server, "Test000000", "Someone else's", "", "", false, "", "", "", "",
+                         false));
+    std::string message;
+    EXPECT_EQ(TestTarget(message), 0) << message;
+    EXPECT_EQ(ReadFileBytes(programFolder.PathOf("Orvenda.TestUser")), otherTarget);
+    EXPECT_TRUE(FindUser("Test000000"));
+}
+
 TEST_F(ConnectionTest, TestCommandShowsTheOutcomeUnderTheWaitCursor) {
     window.Answer(MessageAnswer::Ok);
     EXPECT_TRUE(TestCommand());
