@@ -191,8 +191,8 @@ TEST_F(LeftTestUserTest, AnAccountThatTookItsNameSinceIsNeverRemoved) {
 TEST_F(LeftTestUserTest, ARecordOfAnotherTargetIsKeptForIt) {
     const std::string otherTarget = "\\\\ELSEWHERE\tTest000000\t42\n";
     programFolder.WriteFile("Orvenda.TestUser", otherTarget);
-    ASSERT_FALSE(AddUser(server, "Test000000", "Someone else's", "", "", false, "", "", "", "",
-                         false));
+    ASSERT_FALSE(
+        AddUser(server, "Test000000", "Someone else's", "", "", false, "", "", "", "", false));
     std::string message;
     EXPECT_EQ(TestTarget(message), 0) << message;
     EXPECT_EQ(ReadFileBytes(programFolder.PathOf("Orvenda.TestUser")), otherTarget);
