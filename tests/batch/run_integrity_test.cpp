@@ -202,6 +202,27 @@ TEST_F(RunIntegrityTest, ATestSignalledWhileItWaitsStillEndsCleanly) {
     }
 }
 
+// A test killed while its add waits has recorded its test user first; the next test finds no
+// such account, forgets the record and passes.
+TEST_F(RunIntegrityTest, ATestKilledBeforeItsAddLeavesARecordTheNextTestClears) {
+    ASSERT_EQ(Run({"--test"}).status, 0);  // creates the database
+    const std::string record = copy.PathOf("Orvenda.TestUser");
+    {
+        const DatabaseWriteLock busy(database.path());
+        PipedProgram killed(copy.program(), {"--test"});
+        for (int wait = 0; wait < 100 && !std::filesystem::exists(record); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(std::filesystem::exists(record)) << "nothing recorded before the add";
+        killed.Signal(SIGKILL);
+        EXPECT_EQ(killed.Finish(), 128 + SIGKILL);
+    }
+    const ProgramResult next = Run({"--test"});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_THAT(next.err, HasSubstr("Successfully added and removed a test user."));
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
+
 struct OutputRow {
     const char* name;
     StandardOutput output;
