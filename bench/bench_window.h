@@ -18,6 +18,7 @@ class BenchWindow : public RunWindow {
     void ScreenIdle() override {}
     void ScreenPreprocess() override {}
     void ScreenLoad() override {}
+    void ScreenPreview() override {}
     void InitProgress(FileKind) override {}
     void UpdateProgress(int32_t) override {}
     void FinishProgress(FileKind) override {}

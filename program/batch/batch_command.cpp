@@ -144,6 +144,15 @@ int PreviewBatchCommand(const BatchOptions& options) {
     return static_cast<int>(run->result);
 }
 
+// Progress goes where a load's goes, but not beside JSON written to the terminal: that is read
+// or copied there as one piece.
+Progress ProgressOf(const BatchOptions& options) {
+    const bool jsonOnTheTerminal = options.command == Command::Preview &&
+                                   options.format == PreviewFormat::Json &&
+                                   isatty(STDOUT_FILENO) == 1;
+    return jsonOnTheTerminal ? Progress::Hidden : Progress::Shown;
+}
+
 int RunCommand(const BatchOptions& options) {
     if (!options.logFolder.empty()) platform::system::SetStateFolder(options.logFolder);
     if (options.command == Command::Help) {
@@ -155,7 +164,7 @@ int RunCommand(const BatchOptions& options) {
         return kExitSuccess;
     }
     if (options.command == Command::Resume) return ResumeLoad(options);
-    TerminalWindow window(options.target, options.confirmLoad);
+    TerminalWindow window(options.target, options.confirmLoad, ProgressOf(options));
     const platform::system::InterruptHandler interrupts;
     switch (options.command) {
         case Command::Test:

@@ -44,11 +44,12 @@ MessageAnswer ClosingAnswer(MessageButtons buttons) {
 
 }  // namespace
 
-TerminalWindow::TerminalWindow(TargetSettings target, bool confirmLoad)
+TerminalWindow::TerminalWindow(TargetSettings target, bool confirmLoad, Progress progress)
     : target_(std::move(target)),
       confirmLoad_(confirmLoad),
-      inputIsTerminal_(isatty(STDIN_FILENO) == 1) {
-    if (isatty(STDERR_FILENO) == 1) progress_.emplace(STDERR_FILENO);
+      inputIsTerminal_(isatty(STDIN_FILENO) == 1),
+      progressShown_(progress == Progress::Shown) {
+    if (progressShown_ && isatty(STDERR_FILENO) == 1) progress_.emplace(STDERR_FILENO);
     SetMainWindow(this);
 }
 
@@ -64,12 +65,14 @@ void TerminalWindow::ScreenIdle() {
     if (progress_) progress_->Break();
 }
 
-void TerminalWindow::ScreenPreprocess() { Say("Pre-processing...\n"); }
+void TerminalWindow::ScreenPreprocess() { SayPhase("Pre-processing..."); }
 
 void TerminalWindow::ScreenLoad() {
     loadStarted_ = std::chrono::steady_clock::now();
-    Say("Loading...\n");
+    SayPhase("Loading...");
 }
+
+void TerminalWindow::ScreenPreview() { SayPhase("Previewing..."); }
 
 void TerminalWindow::InitProgress(FileKind kind) {
     if (progress_) progress_->Start(ContentsLabelOf(kind), LinesOfKind(kind));
@@ -140,6 +143,10 @@ std::optional<RunTimes> TerminalWindow::LoadTimes() const {
 void TerminalWindow::Say(const std::string& text) {
     if (progress_) progress_->Break();
     WriteText(STDERR_FILENO, text);
+}
+
+void TerminalWindow::SayPhase(const std::string& phase) {
+    if (progressShown_) Say(phase + "\n");
 }
 
 MessageAnswer TerminalWindow::AskOnTerminal(const MessageBoxRequest& request) {

@@ -14,11 +14,14 @@
 
 namespace orvenda::batch {
 
+// Whether the phases and the bar over each file are shown; messages always are.
+enum class Progress { Shown, Hidden };
+
 class TerminalWindow final : public RunWindow {
   public:
     // Becomes the engine's main window for its lifetime. `confirmLoad` presses OK on the
     // question whether to start the load, without asking.
-    TerminalWindow(TargetSettings target, bool confirmLoad);
+    TerminalWindow(TargetSettings target, bool confirmLoad, Progress progress = Progress::Shown);
     ~TerminalWindow() override;
     TerminalWindow(const TerminalWindow&) = delete;
     TerminalWindow& operator=(const TerminalWindow&) = delete;
@@ -27,6 +30,7 @@ class TerminalWindow final : public RunWindow {
     void ScreenIdle() override;
     void ScreenPreprocess() override;
     void ScreenLoad() override;
+    void ScreenPreview() override;
     void InitProgress(FileKind kind) override;
     void UpdateProgress(int32_t lines) override;
     void FinishProgress(FileKind kind) override;
@@ -45,6 +49,7 @@ class TerminalWindow final : public RunWindow {
   private:
     // Writes to standard error, below the progress bar if one is drawn.
     void Say(const std::string& text);
+    void SayPhase(const std::string& phase);
     MessageAnswer AskOnTerminal(const MessageBoxRequest& request);
     // Shows an answer that nobody typed, and why it was taken.
     MessageAnswer Announce(MessageAnswer answer, const std::string& why);
@@ -52,7 +57,8 @@ class TerminalWindow final : public RunWindow {
     const TargetSettings target_;
     const bool confirmLoad_;
     const bool inputIsTerminal_;
-    std::optional<ProgressBar> progress_;  // only when standard error is a terminal
+    const bool progressShown_;
+    std::optional<ProgressBar> progress_;  // only when shown and standard error is a terminal
     std::chrono::steady_clock::time_point runStarted_;
     std::optional<std::chrono::steady_clock::time_point> loadStarted_;
 };

@@ -23,6 +23,7 @@ FilePreview PreviewFile(FileKind kind, const std::string& fileName, LineForecast
     const FileLayout layout = GetFileLayout(kind);
     // Exactly the bytes that pre-processing checked, as the load reads them.
     DataFile file(fileName, CheckedContentOf(kind, fileName));
+    window.InitProgress(kind);
     int32_t lineNumber = 0;
     DirectiveState directives;
     FieldSet fields;
@@ -44,7 +45,9 @@ FilePreview PreviewFile(FileKind kind, const std::string& fileName, LineForecast
                 preview.lines.back().line = lineNumber;
                 break;
         }
+        window.UpdateProgress(lineNumber);
     }
+    window.FinishProgress(kind);
     return preview;
 }
 
@@ -75,6 +78,7 @@ void ReadPasswordPolicy(PreviewReport& report) {
 }  // namespace
 
 PreviewReport PreviewLoad(const DataFileNames& fileNames) {
+    MainWindow().ScreenPreview();
     PreviewReport report;
     report.server = gsServer;
     report.action = glAction;

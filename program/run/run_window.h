@@ -43,11 +43,12 @@ class RunWindow {
     virtual void ScreenRun() = 0;
     virtual void ScreenIdle() = 0;
 
-    // Phase display.
+    // Phase display: pre-processing, then the load, or a preview's pass over the files.
     virtual void ScreenPreprocess() = 0;
     virtual void ScreenLoad() = 0;
+    virtual void ScreenPreview() = 0;
 
-    // Progress over the file being loaded.
+    // Progress over the file being loaded or previewed.
     virtual void InitProgress(FileKind kind) = 0;
     virtual void UpdateProgress(int32_t lines) = 0;
     virtual void FinishProgress(FileKind kind) = 0;

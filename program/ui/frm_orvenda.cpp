@@ -9,7 +9,6 @@
 #include "platform/system/interrupt.h"
 #include "platform/system/registry.h"
 #include "program/run/connection_test.h"
-#include "program/run/ok_command.h"
 #include "program/run/preview_command.h"
 #include "program/run/prompts.h"
 #include "program/run/run_state.h"
@@ -20,6 +19,7 @@
 #include "program/ui/message_box.h"
 #include "program/ui/narrow_text.h"
 #include "program/ui/product_art.h"
+#include "program/ui/quit_once_viewers_close.h"
 #include "program/ui/window_placement.h"
 
 namespace orvenda::ui {
@@ -144,28 +144,23 @@ void frmOrvenda::cmdAbout_Click() {
 void frmOrvenda::cmdOK_Click() {
     runSignals_.emplace([this] { OnRunSignal(); });
     closeAsked_ = false;
-    const std::optional<RunResult> result =
-        OkCommand({ToFileName(txtGroups->text()), ToFileName(txtUsers->text()),
-                   ToFileName(txtRelationships->text()), actionGroup_->checkedId() + 1,
-                   passwdGroup_->checkedId() + 1, chkMustChange->isChecked()});
-    const bool end = Terminating() || (closeAsked_ && result == RunResult::Abandoned);
+    const std::optional<RunResult> result = OkCommand(ReadRunSettings());
+    const bool signalled = Terminating();
+    const bool closed = closeAsked_ && result == RunResult::Abandoned;
     runSignals_.reset();
-    if (!end) return;
-    close();
-    QCoreApplication::quit();
+    if (signalled || closed) EndProgram(signalled);
 }
 
 void frmOrvenda::cmdPreview_Click() {
     runSignals_.emplace([this] { OnRunSignal(); });
-    const std::optional<PreviewRun> run =
-        PreviewCommand({ToFileName(txtGroups->text()), ToFileName(txtUsers->text()),
-                        ToFileName(txtRelationships->text()), actionGroup_->checkedId() + 1,
-                        passwdGroup_->checkedId() + 1, chkMustChange->isChecked()});
-    const bool end = Terminating();
+    closeAsked_ = false;
+    const std::optional<PreviewRun> run = PreviewCommand(ReadRunSettings());
+    const bool signalled = Terminating();
+    // Stopped by the close: a preview changes nothing, so no report waits for the operator.
+    const bool closed = closeAsked_ && run && run->result == RunResult::Stopped;
     runSignals_.reset();
-    if (end) {
-        close();
-        QCoreApplication::quit();
+    if (signalled || closed) {
+        EndProgram(signalled);
         return;
     }
     if (run) {
@@ -215,15 +210,11 @@ void frmOrvenda::ScreenIdle() {
     cmdOK->setFocus();
 }
 
-void frmOrvenda::ScreenPreprocess() {
-    lblProgress->setText(QStringLiteral("Pre-processing..."));
-    Repaint();
-}
+void frmOrvenda::ScreenPreprocess() { ShowPhase(QStringLiteral("Pre-processing...")); }
 
-void frmOrvenda::ScreenLoad() {
-    lblProgress->setText(QStringLiteral("Loading..."));
-    Repaint();
-}
+void frmOrvenda::ScreenLoad() { ShowPhase(QStringLiteral("Loading...")); }
+
+void frmOrvenda::ScreenPreview() { ShowPhase(QStringLiteral("Previewing...")); }
 
 void frmOrvenda::InitProgress(FileKind kind) {
     const QLabel* row = RowLabel(kind);
@@ -290,6 +281,30 @@ void frmOrvenda::ShowCompletion(const std::string& text) {
 }
 
 void frmOrvenda::ViewLog(const std::string& logFile) { OpenLogFile(logFile, this); }
+
+RunSettings frmOrvenda::ReadRunSettings() const {
+    return {ToFileName(txtGroups->text()),        ToFileName(txtUsers->text()),
+            ToFileName(txtRelationships->text()), actionGroup_->checkedId() + 1,
+            passwdGroup_->checkedId() + 1,        chkMustChange->isChecked()};
+}
+
+void frmOrvenda::EndProgram(bool signalled) {
+    if (signalled) {
+        close();
+        QCoreApplication::quit();
+        return;
+    }
+    // The log asked for from the report is still on its way (xdg-open may yet fail and leave
+    // it to the program's own viewer): closing the window alone must not end the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    close();
+    QuitOnceViewersClose(*this);
+}
+
+void frmOrvenda::ShowPhase(const QString& phase) {
+    lblProgress->setText(phase);
+    Repaint();
+}
 
 void frmOrvenda::EnablePasswordOptions(bool on) {
     SetEnabled({optPasswd[0], optPasswd[1], optPasswd[2], chkMustChange}, on);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "program/run/ok_command.h"
 #include "program/run/run_window.h"
 #include "program/ui/browse_for_file.h"
 #include "program/ui/file_progress_bar.h"
@@ -36,6 +37,7 @@ class frmOrvenda final : public QWidget, public RunWindow {
     void ScreenIdle() override;
     void ScreenPreprocess() override;
     void ScreenLoad() override;
+    void ScreenPreview() override;
     void InitProgress(FileKind kind) override;
     void UpdateProgress(int32_t lines) override;
     void FinishProgress(FileKind kind) override;
@@ -84,7 +86,7 @@ class frmOrvenda final : public QWidget, public RunWindow {
   protected:
     // Closing the window during a run asks the run to stop, as Cancel does, instead of
     // leaving it running behind a closed window; when the operator confirms, the program ends
-    // once the run's report is closed.
+    // once the run's report is closed. A preview stops at once, and the program ends with it.
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -105,6 +107,11 @@ class frmOrvenda final : public QWidget, public RunWindow {
     void cmdPreview_Click();
     void cmdTest_Click();
 
+    RunSettings ReadRunSettings() const;
+    // Ends the program after a run that a signal (at once) or a confirmed close asked to end.
+    void EndProgram(bool signalled);
+    void ShowPhase(const QString& phase);
+
     void EnablePasswordOptions(bool on);
     bool UserFileNamed() const;
     QLabel* RowLabel(FileKind kind) const;
@@ -123,7 +130,7 @@ class frmOrvenda final : public QWidget, public RunWindow {
 
     bool running_ = false;
     bool waitCursorShown_ = false;
-    std::optional<RunSignals> runSignals_;  // while OK's run is in progress
+    std::optional<RunSignals> runSignals_;  // while a run or a preview is in progress
     bool closeAsked_ = false;               // the window was closed during the run in progress
 };
 

@@ -122,5 +122,35 @@ TEST_P(BatchContinueTest, TheOperatorAnswers) {
 INSTANTIATE_TEST_SUITE_P(BatchTerminal, BatchContinueTest, ::testing::ValuesIn(kContinueRows),
                          testing::RowName());
 
+// A preview at a terminal shows its progress as a load does: the phase, then a bar per file.
+// JSON written to the terminal comes alone, without phases or bars.
+struct PreviewProgressRow {
+    const char* name;
+    std::vector<std::string> format;
+    bool progressShown;
+};
+
+class BatchPreviewProgressTest : public BatchTerminalTest,
+                                 public ::testing::WithParamInterface<PreviewProgressRow> {};
+
+TEST_P(BatchPreviewProgressTest, FollowsTheLoadsProgress) {
+    std::vector<std::string> arguments{"--preview", "--users", LongUserFile(300)};
+    arguments.insert(arguments.end(), GetParam().format.begin(), GetParam().format.end());
+    TerminalProgram run(copy.program(), arguments);
+    EXPECT_EQ(run.Finish(), 0) << run.output();
+    const std::string bar =
+        "Users         [########################################] 100% of 300 lines\r\n";
+    for (const std::string shown : {"Pre-processing...\r\n", "Previewing...\r\n", bar.c_str()}) {
+        EXPECT_EQ(run.output().find(shown) != std::string::npos, GetParam().progressShown)
+            << shown << " in " << run.output();
+    }
+    EXPECT_THAT(run.output(), HasSubstr("user300"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchTerminal, BatchPreviewProgressTest,
+                         ::testing::Values(PreviewProgressRow{"Text", {}, true},
+                                           PreviewProgressRow{"Json", {"--format", "json"}, false}),
+                         testing::RowName());
+
 }  // namespace
 }  // namespace orvenda

@@ -297,6 +297,22 @@ TEST_F(PreviewTest, ChangesNoByteOfTheDatabaseLogOrPasswordFiles) {
     EXPECT_FALSE(testing::FindUser("ann"));
 }
 
+// A preview shows its progress as a load does: its phase, then each file it reads, line by line,
+// the files it does not read left out.
+TEST_F(PreviewTest, ShowsItsProgressOverEachFileAsALoadDoes) {
+    const DataFileNames files = Files("## only a comment\r\n\r\n", kBaseUsers, nullptr);
+    ASSERT_EQ(Preview(files, kActionAddIgnoreExisting), RunResult::Completed) << gsLastError;
+    std::vector<std::string> progress;
+    for (const auto& call : window.calls()) {
+        if (call.find("Progress") != std::string::npos || call.starts_with("Screen")) {
+            progress.push_back(call);
+        }
+    }
+    EXPECT_THAT(progress, ElementsAre("ScreenPreprocess", "ScreenPreview", "InitProgress 1",
+                                      "UpdateProgress 2", "FinishProgress 1", "InitProgress 2",
+                                      "UpdateProgress 1", "UpdateProgress 2", "FinishProgress 2"));
+}
+
 // A file with format errors stops the preview as it stops a run, and the errors come back
 // with it rather than in a log.
 TEST_F(PreviewTest, FormatErrorsStopItWithTheirLines) {

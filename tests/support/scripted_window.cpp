@@ -27,6 +27,7 @@ void ScriptedWindow::ScreenRun() {
 void ScriptedWindow::ScreenIdle() { calls_.push_back("ScreenIdle"); }
 void ScriptedWindow::ScreenPreprocess() { calls_.push_back("ScreenPreprocess"); }
 void ScriptedWindow::ScreenLoad() { calls_.push_back("ScreenLoad"); }
+void ScriptedWindow::ScreenPreview() { calls_.push_back("ScreenPreview"); }
 void ScriptedWindow::InitProgress(FileKind kind) {
     calls_.push_back("InitProgress " + std::to_string(static_cast<int>(kind)));
 }

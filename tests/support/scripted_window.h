@@ -48,6 +48,7 @@ class ScriptedWindow : public RunWindow {
     void ScreenIdle() override;
     void ScreenPreprocess() override;
     void ScreenLoad() override;
+    void ScreenPreview() override;
     void InitProgress(FileKind kind) override;
     void UpdateProgress(int32_t lines) override;
     void FinishProgress(FileKind kind) override;

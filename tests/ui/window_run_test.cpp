@@ -4,10 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "platform/system/computer_name.h"
 #include "platform/system/sleep.h"
@@ -134,6 +137,51 @@ TEST_F(WindowRunTest, PreviewShowsTheReportAndChangesNothing) {
     EXPECT_TRUE(window.txtUsers->isEnabled());
 }
 
+// A preview shows its progress as a load does: the phase, the mark beside the file it reads and
+// a bar over that file's lines, filling as it goes.
+TEST_F(WindowRunTest, APreviewShowsItsPhaseFileAndBar) {
+    Type(window.txtGroups, GroupFile(250));
+    // What the window shows each time the preview lets its events run, and the bar's values.
+    std::set<std::string> shown;
+    std::vector<int> linesRead;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!window.cmdCancel->isVisible()) return;
+        const bool besideTheGroups =
+            window.lblActiveFile->isVisible() && window.lblActiveFile->y() == window.lblGroups->y();
+        shown.insert(window.lblProgress->text().toStdString() +
+                     (besideTheGroups ? " beside the groups, " : " no file, ") +
+                     std::to_string(window.pbFileProgress->lineCount()) + " lines");
+        linesRead.push_back(window.pbFileProgress->value());
+    });
+    watch.start(0);
+    QTest::mouseClick(window.cmdPreview, Qt::LeftButton);
+    watch.stop();
+
+    EXPECT_THAT(shown, ElementsAre("Previewing... beside the groups, 250 lines"));
+    ASSERT_FALSE(linesRead.empty());
+    EXPECT_LT(linesRead.front(), 250);
+    EXPECT_GT(linesRead.back(), 200) << "the bar fills as the lines are read";
+    EXPECT_NE(window.findChild<QPlainTextEdit*>(QStringLiteral("txtReport")), nullptr);
+}
+
+// Closing the window during a preview stops it, as Cancel does, and ends the program: a
+// preview changes nothing, so there is nothing to ask and no report to wait for.
+TEST_F(WindowRunTest, ClosingTheWindowDuringAPreviewEndsTheProgram) {
+    Type(window.txtGroups, GroupFile(250));
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (window.cmdCancel->isVisible()) window.close();
+    });
+    closer.start(0);
+    QTest::mouseClick(window.cmdPreview, Qt::LeftButton);
+    closer.stop();
+
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.findChild<QPlainTextEdit*>(QStringLiteral("txtReport")), nullptr);
+    EXPECT_TRUE(modals.seen().empty());
+}
+
 TEST_F(WindowRunTest, ViewLogOpensTheLogOnceTheDialogHasClosed) {
     Type(window.txtGroups, data.WriteFile("groups.txt", "Admins\r\n"));
     bool openedBeforeTheDialogClosed = true;
@@ -251,6 +299,64 @@ TEST_F(WindowRunTest, ClosingTheWindowDuringALoadEndsTheProgramOnceConfirmed) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(modals.seen().size(), 7u);
 }
+
+// After a close confirmed during a load, View Log in the report still shows the log before the
+// program ends: through xdg-open, or, when that fails or is missing, in the program's own
+// viewer, whose closing ends the program.
+struct LogAfterCloseRow {
+    const char* name;
+    std::function<void(FakeDesktopOpener&)> setUp;
+    bool ownViewer;
+};
+
+class LogAfterCloseTest : public WindowRunTest,
+                          public ::testing::WithParamInterface<LogAfterCloseRow> {};
+
+TEST_P(LogAfterCloseTest, ShowsTheLogBeforeTheProgramEnds) {
+    GetParam().setUp(desktop);
+    Type(window.txtGroups, GroupFile(250));
+    onPause = [this] {
+        if (pauses.size() == 2) QTimer::singleShot(0, &window, [this] { window.close(); });
+    };
+    modals.Press(QMessageBox::Ok);
+    modals.Press(QMessageBox::Yes);
+    AnswerCompletion("cmdViewLog");
+    // The operator reads the log in the program's own viewer, then closes it.
+    QString shownLog;
+    bool windowShownWithTheLog = true;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* viewer = window.findChild<QDialog*>(QStringLiteral("frmLogViewer"));
+        if (viewer == nullptr || !viewer->isVisible()) return;
+        shownLog = viewer->findChild<QPlainTextEdit*>(QStringLiteral("txtLog"))->toPlainText();
+        windowShownWithTheLog = window.isVisible();
+        viewer->close();
+    });
+    reader.start(20);
+    QTimer::singleShot(0, &window, [this] { PressOK(); });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+
+    EXPECT_EQ(QApplication::exec(), 0) << "the program did not end";
+    EXPECT_EQ(completionText.toStdString(),
+              "Data load abandoned after line 101\n\nSee " + gsLogFile + " for details.");
+    EXPECT_FALSE(window.isVisible());
+    if (GetParam().ownViewer) {
+        EXPECT_TRUE(shownLog.endsWith("Data load abandoned after line 101\n"))
+            << "shown: " << shownLog.toStdString();
+        EXPECT_FALSE(windowShownWithTheLog);
+    } else {
+        EXPECT_TRUE(shownLog.isEmpty());
+        EXPECT_THAT(desktop.endedCalls(), ElementsAre(gsLogFile)) << "xdg-open was let finish";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, LogAfterCloseTest,
+    ::testing::Values(
+        LogAfterCloseRow{"XdgOpenFails", [](FakeDesktopOpener& d) { d.EndWith(3); }, true},
+        LogAfterCloseRow{"XdgOpenMissing", [](FakeDesktopOpener& d) { d.Uninstall(); }, true},
+        LogAfterCloseRow{"XdgOpenOpensIt", [](FakeDesktopOpener& d) { d.TakeTime(); }, false}),
+    orvenda::testing::RowName());
 
 // Ctrl-C in the terminal that started the window is the Cancel button; a second one, at the
 // question, answers it Yes. The window stays.
