@@ -44,10 +44,10 @@ void InitUserRecord(UserRecord& record) {
 
 OperationResult AddUser(const std::string& server, const std::string& name,
                         const std::string& fullName, const std::string& description,
-                        const std::string& password, bool mustChange, const std::string& homeDir,
-                        const std::string& homeDrive, const std::string& logonScript,
-                        const std::string& profile, bool ignoreExisting,
-                        const RetryDecision& retry) {
+                        const NewUserPassword& password, bool mustChange,
+                        const std::string& homeDir, const std::string& homeDrive,
+                        const std::string& logonScript, const std::string& profile,
+                        bool ignoreExisting, const RetryDecision& retry) {
     gsLastError.clear();
     OperationResult result;
     UserRecord user;
@@ -78,7 +78,7 @@ OperationResult AddUser(const std::string& server, const std::string& name,
         created.name = name;
         created.full_name = fullName;
         created.comment = description;
-        created.password = password;
+        created.password = password.Make();
         created.home_dir = homeDir;
         created.home_dir_drive = homeDrive;
         created.script_path = logonScript;
@@ -96,6 +96,19 @@ OperationResult AddUser(const std::string& server, const std::string& name,
 
     NoteFailure(result, lookup, "Add User failed: ");
     return result;
+}
+
+std::optional<bool> UserExists(const std::string& server, const std::string& name,
+                               const RetryDecision& retry) {
+    gsLastError.clear();
+    OperationResult result;
+    UserRecord user;
+    const CallOutcome lookup = LookUpUser(result, server, name, user, retry);
+    if (lookup.status == halvern::kSuccess) return true;
+    if (lookup.status == halvern::kUserNotFound) return false;
+    NoteFailure(result, lookup,
+                "Failed to look up user '" + name + "' in the target SAM database: ");
+    return std::nullopt;
 }
 
 OperationResult RemoveUser(const std::string& server, const std::string& name,
