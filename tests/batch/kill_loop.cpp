@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <thread>
@@ -87,6 +88,18 @@ bool KillLoop::RunMaybeKilled(const std::vector<std::string>& arguments, bool ma
     return false;
 }
 
+void KillLoop::Run(int loads, const std::string& stem, int users) {
+    if (const char* setting = std::getenv("ORVENDA_KILL_LOOPS")) loads = std::atoi(setting);
+    for (int i = 1; i <= loads && !::testing::Test::HasFatalFailure(); ++i) {
+        const std::string prefix = stem + std::to_string(i) + "u";
+        SCOPED_TRACE(prefix + ", seed " + std::to_string(seed_));
+        Load(prefix, users);
+    }
+    std::cout << "kill loop: " << tally_.loads << " loads, " << tally_.kills << " kills ("
+              << tally_.killsWhileBusy << " while the target was held busy), " << tally_.resumes
+              << " resumes, seed " << seed_ << "\n";
+}
+
 void KillLoop::Load(const std::string& prefix, int users) {
     ++tally_.loads;
     std::vector<std::string> names;
@@ -144,11 +157,6 @@ void KillLoop::Check(const std::string& state, const std::vector<std::string>& u
     EXPECT_EQ(listed.size() + existing.size(), users.size()) << "other users are listed";
     EXPECT_FALSE(std::filesystem::exists(state + "/Orvenda.PendingPassword"))
         << "a password is still pending after the load completed";
-}
-
-int KillLoopIterations(int byDefault) {
-    const char* setting = std::getenv("ORVENDA_KILL_LOOPS");
-    return setting == nullptr ? byDefault : std::atoi(setting);
 }
 
 }  // namespace orvenda::testing

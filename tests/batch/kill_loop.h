@@ -38,14 +38,15 @@ class KillLoop {
   public:
     KillLoop(std::string program, KillLoopTarget target);
 
+    // `loads` loads (ORVENDA_KILL_LOOPS when it is set) of `users` users each, named
+    // `stem`, the load's number, "u" and the user's number; then a line on standard output
+    // that says how many loads, kills and resumes there were, and the seed to repeat them.
+    void Run(int loads, const std::string& stem, int users);
+
+  private:
     // One load of `users` users named `prefix`1, `prefix`2 ..., about a third of them made
     // before, killed and resumed; test failures for what it leaves wrong.
     void Load(const std::string& prefix, int users);
-
-    const KillLoopTally& tally() const { return tally_; }
-    unsigned seed() const { return seed_; }
-
-  private:
     // Runs `arguments` and, at random, kills it on the way (sometimes while the target is
     // held busy); true when it was killed.
     bool RunMaybeKilled(const std::vector<std::string>& arguments, bool mayKill);
@@ -64,8 +65,5 @@ class KillLoop {
     std::mt19937 random_;
     KillLoopTally tally_;
 };
-
-// ORVENDA_KILL_LOOPS when it is set, else `byDefault`.
-int KillLoopIterations(int byDefault);
 
 }  // namespace orvenda::testing

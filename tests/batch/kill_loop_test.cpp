@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 
 #include "tests/accounts/stored_password_hash.h"
@@ -32,15 +31,7 @@ TEST_F(KillLoopTest, EveryKilledAndResumedLoadListsExactlyTheUsersItCreated) {
          .holdBusy =
              [this] { return std::make_shared<testing::DatabaseWriteLock>(database.path()); },
          .longestKillDelayMilliseconds = 400});
-    const int iterations = testing::KillLoopIterations(3);
-    for (int i = 1; i <= iterations && !HasFatalFailure(); ++i) {
-        SCOPED_TRACE("load " + std::to_string(i) + ", seed " + std::to_string(loop.seed()));
-        loop.Load(std::string("k").append(std::to_string(i)).append("u"), 30);
-    }
-    const testing::KillLoopTally& tally = loop.tally();
-    std::cout << "kill loop: " << tally.loads << " loads, " << tally.kills << " kills ("
-              << tally.killsWhileBusy << " while the database was held busy), " << tally.resumes
-              << " resumes, seed " << loop.seed() << "\n";
+    loop.Run(3, "k", 30);
 }
 
 }  // namespace

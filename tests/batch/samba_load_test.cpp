@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -520,23 +519,17 @@ TEST_F(SambaLoadTest, PreviewReadsTheDcAndChangesNothing) {
 TEST_F(SambaLoadTest, KilledAndResumedLoadsListExactlyTheUsersTheyCreated) {
     const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
     const testing::ProgramCopy copy;
-    testing::KillLoop loop(copy.program(),
-                           {.arguments = {"--domain", domain_},
-                            .exists = [this](const std::string& user) { return HasUser(user); },
-                            .passwordWorks =
-                                [this](const std::string& user, const std::string& password) {
-                                    return LogOn(user, password).status == 0;
-                                },
-                            .holdBusy = {},
-                            .longestKillDelayMilliseconds = 3000});
-    const int iterations = testing::KillLoopIterations(2);
-    for (int i = 1; i <= iterations && !HasFatalFailure(); ++i) {
-        SCOPED_TRACE("load " + std::to_string(i) + ", seed " + std::to_string(loop.seed()));
-        loop.Load(std::string("kl").append(std::to_string(i)).append("u"), 12);
-    }
-    const testing::KillLoopTally& tally = loop.tally();
-    std::cout << "samba kill loop: " << tally.loads << " loads, " << tally.kills << " kills, "
-              << tally.resumes << " resumes, seed " << loop.seed() << "\n";
+    testing::KillLoop loop(
+        copy.program(),
+        {.arguments = {"--domain", domain_, "--no-must-change"},  // else kinit refuses
+         .exists = [this](const std::string& user) { return HasUser(user); },
+         .passwordWorks =
+             [this](const std::string& user, const std::string& password) {
+                 return LogOn(user, password).status == 0;
+             },
+         .holdBusy = {},
+         .longestKillDelayMilliseconds = 3000});
+    loop.Run(2, "kl", 12);
 }
 
 }  // namespace
