@@ -30,6 +30,11 @@ CallOutcome LookUpUser(OperationResult& result, const std::string& server, const
         retry);
 }
 
+// The account flags of a new user: with no must-change, a password that never expires.
+int32_t NewUserFlags(bool mustChange) {
+    return mustChange ? kLogonScript : kLogonScript | kPasswordNeverExpires;
+}
+
 }  // namespace
 
 void InitUserRecord(UserRecord& record) {
@@ -84,7 +89,7 @@ OperationResult AddUser(const std::string& server, const std::string& name,
         created.script_path = logonScript;
         created.profile = profile;
         created.acct_expires = kNeverExpires;
-        created.flags = mustChange ? kLogonScript : kLogonScript | kPasswordNeverExpires;
+        created.flags = NewUserFlags(mustChange);
         const CallOutcome create = result.Call(
             CallStep::Create, name, "", [&] { return halvern::CreateUser(server, created); },
             retry);
@@ -98,17 +103,30 @@ OperationResult AddUser(const std::string& server, const std::string& name,
     return result;
 }
 
-std::optional<bool> UserExists(const std::string& server, const std::string& name,
-                               const RetryDecision& retry) {
+std::optional<bool> FinishInterruptedCreate(const std::string& server, const std::string& name,
+                                            const std::string& password, bool mustChange,
+                                            const RetryDecision& retry) {
     gsLastError.clear();
     OperationResult result;
     UserRecord user;
     const CallOutcome lookup = LookUpUser(result, server, name, user, retry);
-    if (lookup.status == halvern::kSuccess) return true;
     if (lookup.status == halvern::kUserNotFound) return false;
-    NoteFailure(result, lookup,
-                "Failed to look up user '" + name + "' in the target SAM database: ");
-    return std::nullopt;
+    if (lookup.status != halvern::kSuccess) {
+        NoteFailure(result, lookup,
+                    "Failed to look up user '" + name + "' in the target SAM database: ");
+        return std::nullopt;
+    }
+    // A create made of several calls (a domain's) may have stopped between them, leaving the
+    // account disabled or without its password.
+    user.password = password;
+    user.flags = NewUserFlags(mustChange);
+    user.acct_expires = kNeverExpires;
+    const CallOutcome update = result.Call(
+        CallStep::Update, name, "", [&] { return halvern::SetUserInfo(server, name, user); },
+        retry);
+    NoteFailure(result, update,
+                "Failed to finish creating user '" + name + "' in the target SAM database: ");
+    return update.status == halvern::kSuccess ? std::optional<bool>(true) : std::nullopt;
 }
 
 OperationResult RemoveUser(const std::string& server, const std::string& name,

@@ -48,10 +48,13 @@ OperationResult AddUser(const std::string& server, const std::string& name,
                         const std::string& logonScript, const std::string& profile,
                         bool ignoreExisting, const RetryDecision& retry = NeverRetry);
 
-// Whether the user exists: true or false, or nothing (the failure logged) when the target
-// cannot tell.
-std::optional<bool> UserExists(const std::string& server, const std::string& name,
-                               const RetryDecision& retry = NeverRetry);
+// A user whose create was sent with `password` and whose outcome never came: false when it
+// does not exist; true when it does, once it has `password` and a new user's flags, as the
+// create would have left it had it gone through whole. Nothing (the failure logged) when the
+// target cannot tell or refuses.
+std::optional<bool> FinishInterruptedCreate(const std::string& server, const std::string& name,
+                                            const std::string& password, bool mustChange,
+                                            const RetryDecision& retry = NeverRetry);
 
 // Deletes the user; a user that does not exist is a failure.
 OperationResult RemoveUser(const std::string& server, const std::string& name,

@@ -159,8 +159,9 @@ std::unique_ptr<PasswordFile> OpenPasswordFile(FileKind kind, const RetryDecisio
     }
     auto file = std::make_unique<PasswordFile>(
         gbResumed ? PasswordFile::Start::Append : PasswordFile::Start::Fresh,
-        [&retry](const std::string& server, const std::string& userName) {
-            return UserExists(server, userName, retry);
+        [&retry](const HeldPassword& held) {
+            return FinishInterruptedCreate(held.server, held.userName, held.password, giMustChange,
+                                           retry);
         });
     gsPasswordFile = file->path();
     return file;

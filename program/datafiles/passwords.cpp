@@ -118,9 +118,9 @@ std::string Heading() {
 
 }  // namespace
 
-PasswordFile::PasswordFile(Start start, UserLookup userExists)
+PasswordFile::PasswordFile(Start start, CreateFinisher finishCreate)
     : path_(platform::system::StateFolder() + "/" + kPasswordFileName),
-      userExists_(std::move(userExists)),
+      finishCreate_(std::move(finishCreate)),
       fd_(-1) {
     // A password left pending belongs in the file of the load that made it, before a fresh
     // run keeps that file aside.
@@ -160,7 +160,7 @@ void PasswordFile::SettleByAskingTheTarget() {
     const HeldPassword& held = *pending_.held();
     // The password was held only once its user was found missing: a user there now is the
     // one its create made.
-    const std::optional<bool> exists = userExists_(held.server, held.userName);
+    const std::optional<bool> exists = finishCreate_(held);
     if (!exists) {
         throw RunError("Cannot tell whether the user '" + held.userName +
                        "' was created before the load stopped: the target does not answer. Its "

@@ -18,10 +18,10 @@ using platform::system::FileDescriptor;
 
 inline constexpr const char* kPasswordFileName = "UserPass.txt";
 
-// Whether the target `server` holds a user of that name now; nothing when it cannot tell
-// (the reason in the run log).
-using UserLookup =
-    std::function<std::optional<bool>(const std::string& server, const std::string& userName)>;
+// Whether the user of `held`, found missing before its create was sent, exists now; when it
+// does, that create is finished (the account made to have the held password). Nothing when
+// the target cannot tell (the reason in the run log).
+using CreateFinisher = std::function<std::optional<bool>(const HeldPassword& held)>;
 
 // "UserPass.txt" beside the program, created afresh so that only the account running the
 // program can read or write it. An earlier one is kept beside it under a name with its date and
@@ -37,9 +37,9 @@ class PasswordFile {
 
     // Creates or opens the file, which begins with two heading lines, after settling the
     // password an earlier run left pending, in the earlier file: it goes there when
-    // `userExists` finds its user made, else nowhere. Raises a RunError with the system's
+    // `finishCreate` finds its user made, else nowhere. Raises a RunError with the system's
     // reason when it cannot, or when the target cannot tell whether that user exists.
-    PasswordFile(Start start, UserLookup userExists);
+    PasswordFile(Start start, CreateFinisher finishCreate);
     PasswordFile(const PasswordFile&) = delete;
     PasswordFile& operator=(const PasswordFile&) = delete;
 
@@ -65,7 +65,7 @@ class PasswordFile {
     void WriteLine(const std::string& line);
 
     std::string path_;
-    UserLookup userExists_;
+    CreateFinisher finishCreate_;
     PendingPassword pending_;
     FileDescriptor fd_;
     off_t length_ = 0;  // what has been written and saved

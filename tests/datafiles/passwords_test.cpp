@@ -42,12 +42,12 @@ class FakeTarget {
   public:
     std::set<std::string> users;
     bool answers = true;
-    std::vector<std::string> asked;  // "server user", in the order asked
+    std::vector<std::string> asked;  // "server user password", in the order asked
 
-    UserLookup Lookup() {
-        return [this](const std::string& server, const std::string& userName) {
-            asked.push_back(server + " " + userName);
-            return answers ? std::optional<bool>(users.contains(userName)) : std::nullopt;
+    CreateFinisher Lookup() {
+        return [this](const HeldPassword& held) {
+            asked.push_back(held.server + " " + held.userName + " " + held.password);
+            return answers ? std::optional<bool>(users.contains(held.userName)) : std::nullopt;
         };
     }
 };
@@ -181,7 +181,7 @@ TEST_P(LeftOverPasswordTest, IsSettledByAskingTheTarget) {
     if (GetParam().userExists) target.users.insert("bob");
     {
         PasswordFile file = Open(GetParam().start);
-        EXPECT_THAT(target.asked, ::testing::ElementsAre("\\\\DC1 bob"));
+        EXPECT_THAT(target.asked, ::testing::ElementsAre("\\\\DC1 bob bob456"));
         EXPECT_EQ(Record(), "");
     }
     std::string earlier = filePath;
@@ -216,7 +216,7 @@ TEST_F(PasswordsTest, APasswordStillHeldIsSettledBeforeTheNextIsHeld) {
     file.Hold("\\\\DC1", "lost", "lost123");
     target.users.insert("lost");
     file.Hold("\\\\DC1", "next", "next456");
-    EXPECT_THAT(target.asked, ::testing::ElementsAre("\\\\DC1 lost"));
+    EXPECT_THAT(target.asked, ::testing::ElementsAre("\\\\DC1 lost lost123"));
     EXPECT_EQ(ReadFileBytes(filePath), std::string(kHeading) + "lost          lost123\r\n");
     EXPECT_THAT(Record(), HasSubstr("user: next\n"));
 }
