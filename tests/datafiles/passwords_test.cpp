@@ -44,7 +44,7 @@ class FakeTarget {
     bool answers = true;
     std::vector<std::string> asked;  // "server user password", in the order asked
 
-    CreateFinisher Lookup() {
+    CreateFinisher Finisher() {
         return [this](const HeldPassword& held) {
             asked.push_back(held.server + " " + held.userName + " " + held.password);
             return answers ? std::optional<bool>(users.contains(held.userName)) : std::nullopt;
@@ -57,7 +57,7 @@ class PasswordsTest : public ::testing::Test {
     ~PasswordsTest() override { glPasswordOption = 0; }
 
     PasswordFile Open(PasswordFile::Start start = PasswordFile::Start::Fresh) {
-        return PasswordFile(start, target.Lookup());
+        return PasswordFile(start, target.Finisher());
     }
     // A load stopped, killed or its target gone, with `password` of `user` held.
     void StoppedWhileHolding(const std::string& user, const std::string& password) {
