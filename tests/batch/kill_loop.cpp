@@ -51,6 +51,7 @@ std::string UserLines(const std::vector<std::string>& users) {
 KillLoop::KillLoop(std::string program, KillLoopTarget target)
     : program_(std::move(program)),
       target_(std::move(target)),
+      longestKillDelay_(target_.firstKillDelayMilliseconds),
       seed_(std::random_device{}()),
       random_(seed_) {}
 
@@ -65,11 +66,11 @@ int KillLoop::RandomBetween(int low, int high) {
 
 bool KillLoop::RunMaybeKilled(const std::vector<std::string>& arguments, bool mayKill) {
     PipedProgram run(program_, arguments);
+    EXPECT_TRUE(run.WaitForError("Loading...\n")) << run.err();
+    const auto loading = std::chrono::steady_clock::now();
     const bool kill = mayKill && RandomBetween(0, 3) != 0;
     if (kill) {
-        EXPECT_TRUE(run.WaitForError("Loading...\n")) << run.err();
-        std::this_thread::sleep_for(
-            Milliseconds(RandomBetween(0, target_.longestKillDelayMilliseconds)));
+        std::this_thread::sleep_for(Milliseconds(RandomBetween(0, longestKillDelay_)));
         std::shared_ptr<void> busy;
         if (target_.holdBusy && RandomBetween(0, 1) == 1) {
             busy = target_.holdBusy();
@@ -84,6 +85,12 @@ bool KillLoop::RunMaybeKilled(const std::vector<std::string>& arguments, bool ma
         return true;
     }
     EXPECT_EQ(status, 0) << run.err();
+    // Kills land within a load as long as the last one that went through.
+    if (!kill) {
+        longestKillDelay_ = static_cast<int>(
+            std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - loading)
+                .count());
+    }
     EXPECT_THAT(run.out(), ::testing::HasSubstr("Generated passwords have been recorded in"));
     return false;
 }
@@ -120,9 +127,10 @@ void KillLoop::Load(const std::string& prefix, int users) {
     const std::string state = data_.PathOf(prefix + "-state");
     const std::string usersFile = data_.WriteFile(prefix + "-users.txt", UserLines(names));
     const char* action = RandomBetween(0, 1) == 0 ? "add-update" : "add-ignore";
+    const char* passwords = RandomBetween(0, 3) == 0 ? "strong" : "random";
     bool killed =
         RunMaybeKilled(WithTarget({"--yes", "--no-pause", "--users", usersFile, "--action", action,
-                                   "--passwords", "random", "--log-dir", state}),
+                                   "--passwords", passwords, "--log-dir", state}),
                        true);
     for (int resumes = 0; killed; ++resumes) {
         // A kill after the journal was marked complete leaves nothing to resume.

@@ -1,9 +1,9 @@
 #pragma once
 
-// Loads killed at random points and resumed until they complete: loads of generated passwords
-// into users of whom some exist already, under add-update and add-ignore, some killed while the
-// target is held busy. Afterwards every user exists, and UserPass.txt lists exactly the users
-// the load created, each once, with the password that the account has.
+// Loads killed at random points and resumed until they complete: loads of random or strong
+// passwords into users of whom some exist already, under add-update and add-ignore, some
+// killed while the target is held busy. Afterwards every user exists, and UserPass.txt lists
+// exactly the users the load created, each once, with the password that the account has.
 
 #include <functional>
 #include <memory>
@@ -23,8 +23,9 @@ struct KillLoopTarget {
     // Holds the target busy, as another program would, for as long as what it returns lives;
     // none for a target that cannot be held.
     std::function<std::shared_ptr<void>()> holdBusy;
-    // The longest wait before a kill: about as long as a load takes.
-    int longestKillDelayMilliseconds = 1000;
+    // The longest wait before a kill until a load has gone through unkilled; then as long as
+    // that load took.
+    int firstKillDelayMilliseconds = 1000;
 };
 
 struct KillLoopTally {
@@ -60,6 +61,7 @@ class KillLoop {
 
     std::string program_;
     KillLoopTarget target_;
+    int longestKillDelay_;  // milliseconds after "Loading..."
     TempFolder data_;
     unsigned seed_;
     std::mt19937 random_;

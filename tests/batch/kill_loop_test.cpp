@@ -30,7 +30,7 @@ TEST_F(KillLoopTest, EveryKilledAndResumedLoadListsExactlyTheUsersItCreated) {
              },
          .holdBusy =
              [this] { return std::make_shared<testing::DatabaseWriteLock>(database.path()); },
-         .longestKillDelayMilliseconds = 400});
+         .firstKillDelayMilliseconds = 400});
     loop.Run(3, "k", 30);
 }
 

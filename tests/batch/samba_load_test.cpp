@@ -528,7 +528,7 @@ TEST_F(SambaLoadTest, KilledAndResumedLoadsListExactlyTheUsersTheyCreated) {
                  return LogOn(user, password).status == 0;
              },
          .holdBusy = {},
-         .longestKillDelayMilliseconds = 3000});
+         .firstKillDelayMilliseconds = 3000});
     loop.Run(2, "kl", 12);
 }
 
