@@ -18,6 +18,11 @@ void NoteFailure(OperationResult& result, const CallOutcome& call, std::string_v
     result.failed = true;
 }
 
+// The account flags of a new user: with no must-change, a password that never expires.
+int32_t NewUserFlags(bool mustChange) {
+    return mustChange ? kLogonScript : kLogonScript | kPasswordNeverExpires;
+}
+
 }  // namespace
 
 CallOutcome LookUpUser(OperationResult& result, const std::string& server, const std::string& name,
@@ -43,10 +48,10 @@ void InitUserRecord(UserRecord& record) {
 
 OperationResult AddUser(const std::string& server, const std::string& name,
                         const std::string& fullName, const std::string& description,
-                        const std::string& password, bool mustChange, const std::string& homeDir,
-                        const std::string& homeDrive, const std::string& logonScript,
-                        const std::string& profile, bool ignoreExisting,
-                        const RetryDecision& retry) {
+                        const NewUserPassword& password, bool mustChange,
+                        const std::string& homeDir, const std::string& homeDrive,
+                        const std::string& logonScript, const std::string& profile,
+                        bool ignoreExisting, const RetryDecision& retry) {
     gsLastError.clear();
     OperationResult result;
     UserRecord user;
@@ -77,13 +82,13 @@ OperationResult AddUser(const std::string& server, const std::string& name,
         created.name = name;
         created.full_name = fullName;
         created.comment = description;
-        created.password = password;
+        created.password = password.Make();
         created.home_dir = homeDir;
         created.home_dir_drive = homeDrive;
         created.script_path = logonScript;
         created.profile = profile;
         created.acct_expires = kNeverExpires;
-        created.flags = mustChange ? kLogonScript : kLogonScript | kPasswordNeverExpires;
+        created.flags = NewUserFlags(mustChange);
         const CallOutcome create = result.Call(
             CallStep::Create, name, "", [&] { return halvern::CreateUser(server, created); },
             retry);
@@ -95,6 +100,32 @@ OperationResult AddUser(const std::string& server, const std::string& name,
 
     NoteFailure(result, lookup, "Add User failed: ");
     return result;
+}
+
+std::optional<bool> FinishInterruptedCreate(const std::string& server, const std::string& name,
+                                            const std::string& password, bool mustChange,
+                                            const RetryDecision& retry) {
+    gsLastError.clear();
+    OperationResult result;
+    UserRecord user;
+    const CallOutcome lookup = LookUpUser(result, server, name, user, retry);
+    if (lookup.status == halvern::kUserNotFound) return false;
+    if (lookup.status != halvern::kSuccess) {
+        NoteFailure(result, lookup,
+                    "Failed to look up user '" + name + "' in the target SAM database: ");
+        return std::nullopt;
+    }
+    // A create made of several calls (a domain's) may have stopped between them, leaving the
+    // account disabled or without its password.
+    user.password = password;
+    user.flags = NewUserFlags(mustChange);
+    user.acct_expires = kNeverExpires;
+    const CallOutcome update = result.Call(
+        CallStep::Update, name, "", [&] { return halvern::SetUserInfo(server, name, user); },
+        retry);
+    NoteFailure(result, update,
+                "Failed to finish creating user '" + name + "' in the target SAM database: ");
+    return update.status == halvern::kSuccess ? std::optional<bool>(true) : std::nullopt;
 }
 
 OperationResult RemoveUser(const std::string& server, const std::string& name,

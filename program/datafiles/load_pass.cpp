@@ -1,7 +1,6 @@
 #include "program/datafiles/load_pass.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,16 +27,12 @@ constexpr int32_t kRepaintEveryLines = 20;
 constexpr int32_t kPauseEveryLines = 100;
 constexpr uint32_t kPauseMilliseconds = 1000;
 
-// One valid data line, ready to be applied. Its password, when it has one, is made once.
+// One valid data line, ready to be applied.
 class DataLineItem {
   public:
     DataLineItem(FileKind kind, FieldSet& fields, const DirectiveState& state,
                  PasswordFile* passwordFile)
-        : kind_(kind), fields_(fields), state_(state) {
-        if (kind == FileKind::User && IsAddAction()) {
-            password_ = MakePassword(fields.Value("Name"), passwordFile, fields.Value("FullName"));
-            passwordFile_ = passwordFile;
-        }
+        : kind_(kind), fields_(fields), state_(state), passwordFile_(passwordFile) {
         if (kind == FileKind::Relationship) {
             item_ = fields.Remove("Item");
             for (const auto& field : fields) related_.push_back(field.value);
@@ -74,13 +69,27 @@ class DataLineItem {
 
     OperationResult ApplyUser(const RetryDecision& retry) const {
         if (glAction == kActionDelete) return RemoveUser(gsServer, Field("Name"), retry);
+        // The password is made only for a user found missing, and held pending until the
+        // create's outcome is known: the password file lists the accounts this run created,
+        // and no other.
+        bool held = false;
+        const NewUserPassword password([&] {
+            std::string made = MakePassword(Field("Name"), Field("FullName"));
+            if (passwordFile_ != nullptr) {
+                passwordFile_->Hold(gsServer, Field("Name"), made);
+                held = true;
+            }
+            return made;
+        });
         OperationResult result =
-            AddUser(gsServer, Field("Name"), Field("FullName"), Field("UserDesc"), *password_,
+            AddUser(gsServer, Field("Name"), Field("FullName"), Field("UserDesc"), password,
                     giMustChange, Field("HomeDir"), Field("HomeDirDrive"), Field("LogonScript"),
                     Field("Profile"), IgnoreExisting(), retry);
-        // The password file lists the passwords of the accounts this run created, and no other:
-        // an existing user keeps its own password, and a refused add made no account.
-        if (passwordFile_ != nullptr && !result.accountCreated) passwordFile_->TakeBackLastLine();
+        // A create that lost its target may have made the account or not: its password stays
+        // pending until the target can tell.
+        if (held && (result.accountCreated || !result.TargetUnreachable())) {
+            passwordFile_->Settle(result.accountCreated);
+        }
         return result;
     }
 
@@ -106,21 +115,25 @@ class DataLineItem {
     FileKind kind_;
     const FieldSet& fields_;
     DirectiveState state_;
-    std::optional<std::string> password_;
-    PasswordFile* passwordFile_ = nullptr;  // holds this user's line, when it has one
+    PasswordFile* passwordFile_;  // records generated passwords; none without them
     std::string item_;
     std::vector<std::string> related_;
 };
 
 // The generated-password file belongs to the user file under a generating policy when adding.
-std::unique_ptr<PasswordFile> OpenPasswordFile(FileKind kind) {
+// `retry` decides on the calls that settle a password an earlier load left pending.
+std::unique_ptr<PasswordFile> OpenPasswordFile(FileKind kind, const RetryDecision& retry) {
     if (kind != FileKind::User) return nullptr;
     if (!GeneratesPasswords() || glAction == kActionDelete) {
         gsPasswordFile.clear();
         return nullptr;
     }
-    auto file = std::make_unique<PasswordFile>(gbResumed ? PasswordFile::Start::Append
-                                                         : PasswordFile::Start::Fresh);
+    auto file = std::make_unique<PasswordFile>(
+        gbResumed ? PasswordFile::Start::Append : PasswordFile::Start::Fresh,
+        [&retry](const HeldPassword& held) {
+            return FinishInterruptedCreate(held.server, held.userName, held.password, giMustChange,
+                                           retry);
+        });
     gsPasswordFile = file->path();
     return file;
 }
@@ -134,7 +147,9 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
 
     RunWindow& window = MainWindow();
     const FileLayout layout = GetFileLayout(kind);
-    const std::unique_ptr<PasswordFile> passwordFile = OpenPasswordFile(kind);
+    RefusalPause refusalPause(window);
+    const RetryDecision retry = refusalPause.Decision();
+    const std::unique_ptr<PasswordFile> passwordFile = OpenPasswordFile(kind, retry);
     WriteLog("Loading " + fileName);
     // Exactly the bytes that pre-processing checked, or a stop.
     DataFile file(fileName, CheckedContentOf(kind, fileName));
@@ -150,8 +165,6 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
     std::string_view lineText;
     RejectsFile rejects(kind, fileName);
     if (gbResumed) rejects.DropLinesAfter(linesLoadedBefore);
-    RefusalPause refusalPause(window);
-    const RetryDecision retry = refusalPause.Decision();
     while (!file.AtEnd()) {
         window.ProcessPendingEvents();
         if (gbCancel && ConfirmCancel()) {

@@ -116,29 +116,27 @@ std::string Heading() {
     return TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------");
 }
 
-// The last line of the file, after its two heading lines; empty when there is none.
-std::string LastDataLine(const FileDescriptor& file, const std::string& path) {
-    const std::string text = ReadAll(file, path, kWhat);
-    constexpr std::string_view kLineEnd = "\r\n";
-    if (!text.ends_with(kLineEnd)) return {};
-    const std::size_t end = text.size() - kLineEnd.size();
-    const std::size_t previousEnd = text.rfind(kLineEnd, end - 1);
-    if (previousEnd == std::string::npos) return {};
-    const std::size_t start = previousEnd + kLineEnd.size();
-    if (start < Heading().size()) return {};
-    return text.substr(start);
-}
-
 }  // namespace
 
-PasswordFile::PasswordFile(Start start)
+PasswordFile::PasswordFile(Start start, CreateFinisher finishCreate)
     : path_(platform::system::StateFolder() + "/" + kPasswordFileName),
-      fd_(start == Start::Append ? OpenPasswordFileToAppend(path_) : FileDescriptor(-1)) {
-    if (fd_.valid()) {
-        length_ = ::lseek(fd_.get(), 0, SEEK_CUR);
-        unsettledLine_ = LastDataLine(fd_, path_);
-        return;
+      finishCreate_(std::move(finishCreate)),
+      fd_(-1) {
+    // A password left pending belongs in the file of the load that made it, before a fresh
+    // run keeps that file aside.
+    if (pending_.held() || start == Start::Append) {
+        fd_ = OpenPasswordFileToAppend(path_);
+        if (fd_.valid()) {
+            length_ = ::lseek(fd_.get(), 0, SEEK_CUR);
+        } else {
+            StartNewFile();
+        }
+        if (pending_.held()) SettleByAskingTheTarget();
     }
+    if (start == Start::Fresh) StartNewFile();
+}
+
+void PasswordFile::StartNewFile() {
     fd_ = ReplacePasswordFile(path_);
     const std::string heading = Heading();
     WriteAll(fd_, heading, path_, kWhat);
@@ -147,76 +145,68 @@ PasswordFile::PasswordFile(Start start)
     length_ = static_cast<off_t>(heading.size());
 }
 
-void PasswordFile::WriteLine(std::string_view first, std::string_view second) {
-    const std::string line = TwoColumnLine(first, second);
+void PasswordFile::Hold(const std::string& server, const std::string& userName,
+                        const std::string& password) {
+    if (pending_.held()) SettleByAskingTheTarget();
+    pending_.Hold({server, userName, password});
+}
+
+void PasswordFile::Settle(bool created) {
+    if (created) WriteLine(TwoColumnLine(pending_.held()->userName, pending_.held()->password));
+    pending_.Clear();
+}
+
+void PasswordFile::SettleByAskingTheTarget() {
+    const HeldPassword& held = *pending_.held();
+    // The password was held only once its user was found missing: a user there now is the
+    // one its create made.
+    const std::optional<bool> exists = finishCreate_(held);
+    if (!exists) {
+        throw RunError("Cannot tell whether the user '" + held.userName +
+                       "' was created before the load stopped: the target does not answer. Its "
+                       "password is kept in '" +
+                       pending_.path() + "'. Start again once the target answers.");
+    }
+    const std::string line = TwoColumnLine(held.userName, held.password);
+    // Already there when the load stopped between writing the line and clearing the record.
+    if (*exists && !Lists(line)) WriteLine(line);
+    pending_.Clear();
+}
+
+bool PasswordFile::Lists(const std::string& line) const {
+    const FileDescriptor file = OpenRegularFile(path_, O_RDONLY, 0, kWhat);
+    return ("\r\n" + ReadAll(file, path_, kWhat)).find("\r\n" + line) != std::string::npos;
+}
+
+void PasswordFile::WriteLine(const std::string& line) {
     try {
         WriteAll(fd_, line, path_, kWhat);
-        // On disk before the account it belongs to can exist.
+        // On disk before the account's pending password is cleared.
         SyncToDisk(fd_, path_, kWhat);
     } catch (const RunError&) {
-        // The run stops with this failure, and no account gets this line's password. The cut
-        // may fail as well on a failing disk; the reason for the stop is the first failure.
-        try {
-            CutBackTo(length_);
-        } catch (const RunError&) {
-        }
+        // The run stops with this failure, and the password stays pending. The cut may fail
+        // as well on a failing disk; the reason for the stop is the first failure.
+        if (::ftruncate(fd_.get(), length_) == 0) ::lseek(fd_.get(), length_, SEEK_SET);
         throw;
     }
-    lastLineStart_ = length_;
     length_ += static_cast<off_t>(line.size());
-}
-
-void PasswordFile::TakeBackLastLine() {
-    if (!lastLineStart_) return;
-    CutBackTo(*lastLineStart_);
-    lastLineStart_.reset();
-}
-
-std::optional<std::string> PasswordFile::TakeOverUnsettledLine(std::string_view userName) {
-    if (unsettledLine_.empty()) return std::nullopt;
-    std::string prefix = TwoColumnLine(userName, "");
-    prefix.resize(prefix.size() - 2);  // without its line end
-    if (!unsettledLine_.starts_with(prefix)) return std::nullopt;
-    const std::string line = std::exchange(unsettledLine_, {});
-    // Not this run's to take back: the account it names may exist since the interrupted load.
-    lastLineStart_.reset();
-    return line.substr(prefix.size(), line.size() - prefix.size() - 2);
-}
-
-void PasswordFile::CutBackTo(off_t length) {
-    if (::ftruncate(fd_.get(), length) != 0 || ::lseek(fd_.get(), length, SEEK_SET) < 0) {
-        throw SystemError("Cannot write the " + std::string(kWhat) + " '" + path_ + "'", errno);
-    }
-    SyncToDisk(fd_, path_, kWhat);
-    length_ = length;
 }
 
 bool GeneratesPasswords() {
     return glPasswordOption == kPasswordRandom || glPasswordOption == kPasswordStrong;
 }
 
-std::string MakePassword(const std::string& userName, PasswordFile* file,
-                         std::string_view fullName) {
-    std::string password;
+std::string MakePassword(const std::string& userName, std::string_view fullName) {
     switch (glPasswordOption) {
         case kPasswordUserName:
             return userName;
         case kPasswordRandom:
+            return LowerCasePrefix(userName) + std::to_string(RandomPasswordNumber());
         case kPasswordStrong:
-            if (file != nullptr) {
-                if (std::optional<std::string> kept = file->TakeOverUnsettledLine(userName)) {
-                    return *kept;
-                }
-            }
-            password = glPasswordOption == kPasswordRandom
-                           ? LowerCasePrefix(userName) + std::to_string(RandomPasswordNumber())
-                           : MakeStrongPassword(glTargetMinPasswordLength, userName, fullName);
-            break;
+            return MakeStrongPassword(glTargetMinPasswordLength, userName, fullName);
         default:
             return {};
     }
-    if (file != nullptr) file->WriteLine(userName, password);
-    return password;
 }
 
 }  // namespace orvenda

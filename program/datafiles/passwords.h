@@ -4,11 +4,13 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/system/file_descriptor.h"
+#include "program/datafiles/pending_password.h"
 
 namespace orvenda {
 
@@ -16,57 +18,64 @@ using platform::system::FileDescriptor;
 
 inline constexpr const char* kPasswordFileName = "UserPass.txt";
 
+// Whether the user of `held`, found missing before its create was sent, exists now; when it
+// does, that create is finished (the account made to have the held password). Nothing when
+// the target cannot tell (the reason in the run log).
+using CreateFinisher = std::function<std::optional<bool>(const HeldPassword& held)>;
+
 // "UserPass.txt" beside the program, created afresh so that only the account running the
 // program can read or write it. An earlier one is kept beside it under a name with its date and
-// time. Each line is written and saved to disk at once, before the account it names is added,
-// and taken back when that add creates no account, so the file names exactly the accounts the
-// run created.
+// time. A password is held pending, saved to disk, before the create of its user is sent, and
+// goes into the file only once that create has made the account, so the file names exactly the
+// accounts the run created, each with its password. A password left pending by a run that
+// stopped before the create's outcome was known is settled by asking the target.
 class PasswordFile {
   public:
     // Fresh: a new file, the earlier one kept aside. Append: the file of the interrupted load
     // that this run resumes, kept as it is and added to (a new one when there is none).
     enum class Start { Fresh, Append };
 
-    // Creates or opens the file, which begins with two heading lines; raises a RunError with
-    // the system's reason when it cannot.
-    explicit PasswordFile(Start start = Start::Fresh);
+    // Creates or opens the file, which begins with two heading lines, after settling the
+    // password an earlier run left pending, in the earlier file: it goes there when
+    // `finishCreate` finds its user made, else nowhere. Raises a RunError with the system's
+    // reason when it cannot, or when the target cannot tell whether that user exists.
+    PasswordFile(Start start, CreateFinisher finishCreate);
     PasswordFile(const PasswordFile&) = delete;
     PasswordFile& operator=(const PasswordFile&) = delete;
 
     const std::string& path() const { return path_; }
 
-    // Appends a line and saves it to disk. A line that cannot be written whole is not left
-    // half-written.
-    void WriteLine(std::string_view first, std::string_view second);
+    // Holds `password` of the user about to be created on `server`, saved to disk. A password
+    // still pending from an earlier create whose outcome never came is settled first.
+    void Hold(const std::string& server, const std::string& userName, const std::string& password);
 
-    // Takes the line written last out of the file again and saves the file, for an add that
-    // created no account. Does nothing when there is no such line (taken back already).
-    void TakeBackLastLine();
-
-    // Appending: the password on the interrupted load's last line when that line names
-    // `userName`, once. The load may have stopped during that user's add, before or after it
-    // made the account; made now with the same password, or found made, the line holds either
-    // way, so it is kept and no second line is written.
-    std::optional<std::string> TakeOverUnsettledLine(std::string_view userName);
+    // The held password's create came out: its line goes into the file, saved to disk, when
+    // the create made the account, else nowhere.
+    void Settle(bool created);
 
   private:
-    // Cuts the file back to `length` bytes and saves it; raises a RunError when it cannot.
-    void CutBackTo(off_t length);
+    // A new file with its heading, the earlier one kept aside.
+    void StartNewFile();
+    // Settles the held password by asking the target whether its user exists.
+    void SettleByAskingTheTarget();
+    // Whether the file holds `line` already.
+    bool Lists(const std::string& line) const;
+    // Appends `line` and saves it to disk. A line that cannot be written whole is not left
+    // half-written.
+    void WriteLine(const std::string& line);
 
     std::string path_;
+    CreateFinisher finishCreate_;
+    PendingPassword pending_;
     FileDescriptor fd_;
-    off_t length_ = 0;                    // what has been written and saved
-    std::optional<off_t> lastLineStart_;  // where the line written last starts
-    std::string unsettledLine_;           // appending: the interrupted load's last line
+    off_t length_ = 0;  // what has been written and saved
 };
 
 // Whether the run's password policy makes passwords that the password file records.
 bool GeneratesPasswords();
 
 // The password for a new user under the run's password policy (glPasswordOption): empty, the
-// user's name, or a random or strong one, which is also written to `file` with the name. A
-// strong password holds no part of `fullName`.
-std::string MakePassword(const std::string& userName, PasswordFile* file,
-                         std::string_view fullName = {});
+// user's name, or a random or strong one. A strong password holds no part of `fullName`.
+std::string MakePassword(const std::string& userName, std::string_view fullName = {});
 
 }  // namespace orvenda

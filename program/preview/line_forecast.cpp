@@ -199,7 +199,7 @@ std::optional<std::string> LineForecast::PasswordRefusal(const std::string& user
     if (!minimum) return std::nullopt;
     // The same policy as the run's; a random password has the same length whatever its number.
     const auto length = static_cast<int32_t>(
-        platform::system::DecodeUtf8(MakePassword(userName, nullptr)).characters.size());
+        platform::system::DecodeUtf8(MakePassword(userName)).characters.size());
     if (length >= *minimum) return std::nullopt;
     return "a password of " + std::to_string(length) +
            " character(s) is shorter than the target's minimum of " + std::to_string(*minimum);

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 #include "program/accounts/halvern_binding.h"
 #include "program/run/run_state.h"
 #include "tests/accounts/accounts_fixture.h"
+#include "tests/accounts/stored_password_hash.h"
 #include "tests/support/log_file.h"
 #include "tests/support/row_name.h"
 
@@ -21,6 +24,7 @@ using testing::TimedLine;
 
 constexpr int32_t kScript = 0x0001;               // UF_SCRIPT
 constexpr int32_t kNormalAccount = 0x0200;        // UF_NORMAL_ACCOUNT
+constexpr int32_t kAccountDisabled = 0x0002;      // UF_ACCOUNTDISABLE
 constexpr int32_t kDontExpirePassword = 0x10000;  // UF_DONT_EXPIRE_PASSWD
 
 class UserOperationsTest : public AccountsTest {
@@ -152,6 +156,36 @@ TEST_F(UserOperationsTest, RemovingAUserDeletesIt) {
     UserRecord user;
     InitUserRecord(user);
     EXPECT_EQ(halvern::GetUserInfo(server, "alice", user), halvern::kUserNotFound);
+}
+
+// A domain's create is several calls: one stopped between them leaves the account disabled,
+// with another password or none. Finishing it gives the account the held password and a new
+// user's flags; a user that was never made stays unmade; a target that cannot tell says so.
+TEST_F(UserOperationsTest, FinishingAnInterruptedCreateGivesTheAccountItsHeldPassword) {
+    UserRecord halfMade;
+    halfMade.name = "alice";
+    halfMade.password = "Other.Pass1";
+    halfMade.flags = kScript | kNormalAccount | kAccountDisabled;
+    ASSERT_EQ(halvern::CreateUser(server, halfMade), halvern::kSuccess);
+
+    EXPECT_EQ(FinishInterruptedCreate(server, "alice", "Held.Pass1", false), true);
+    EXPECT_TRUE(testing::PasswordMatches(std::getenv("ORVENDA_SAM_DB"), "alice", "Held.Pass1"));
+    EXPECT_EQ(ReadUser("alice").flags & (kAccountDisabled | kDontExpirePassword),
+              kDontExpirePassword);
+    EXPECT_EQ(FinishInterruptedCreate(server, "ghost", "Held.Pass1", false), false);
+    UserRecord ghost;
+    InitUserRecord(ghost);
+    EXPECT_EQ(halvern::GetUserInfo(server, "ghost", ghost), halvern::kUserNotFound);
+
+    for (const char* plan : {"GetUserInfo:53", "SetUserInfo:5"}) {
+        FailAsPlanned(plan);
+        EXPECT_EQ(FinishInterruptedCreate(server, "alice", "Held.Pass2", false), std::nullopt)
+            << plan;
+    }
+    EXPECT_TRUE(LogLines().ends_with(
+        TimedLine("Failed to finish creating user 'alice' in the target SAM database: Access "
+                  "denied.")))
+        << LogLines();
 }
 
 // A failure: the plan that makes it (empty: none), the operation, and what it leaves.

@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/accounts/stored_password_hash.h"
 #include "tests/batch/batch_fixture.h"
+#include "tests/batch/database_write_lock.h"
 #include "tests/batch/piped_program.h"
 #include "tests/support/account_queries.h"
 #include "tests/support/log_file.h"
@@ -134,6 +136,39 @@ TEST_F(ResumeTest, KilledHalfWayResumesWithEveryUserAndItsPasswordOnce) {
     for (int i = 1; i <= kUsers; ++i) EXPECT_TRUE(FindUser("user" + std::to_string(i))) << i;
     EXPECT_FALSE(std::filesystem::exists(copy.PathOf("UserPass-"))) << "kept aside";
     EXPECT_THAT(resumed.out, HasSubstr("Generated passwords have been recorded in"));
+}
+
+// Killed while an existing user's update waits for a database that another program holds
+// busy: the resumed load lists no password for that user, who keeps its own, and lists the new
+// user's once, with the password the account has.
+TEST_F(ResumeTest, KilledWhileAnExistingUserWaitsForTheDatabaseListsOnlyTheUserItCreated) {
+    const std::string existing = data.WriteFile("existing.txt", "olduser,,,,,,\r\n");
+    ASSERT_EQ(testing::RunProgram(copy.program(),
+                                  {"--yes", "--users", existing, "--passwords", "username"})
+                  .status,
+              0);
+    const std::string users = data.WriteFile("users.txt", "olduser,,,,,,\r\nnewuser,,,,,,\r\n");
+    {
+        PipedProgram run(copy.program(), {"--yes", "--users", users, "--action", "add-update",
+                                          "--passwords", "random"});
+        ASSERT_TRUE(run.WaitForError("Loading...\n")) << run.err();
+        // The load pauses a second before its first line: olduser's update waits for the lock.
+        const testing::DatabaseWriteLock busy(database.path());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        run.Signal(SIGKILL);
+        EXPECT_EQ(run.Finish(), 128 + SIGKILL) << run.err();
+    }
+    ASSERT_THAT(Journal(), HasSubstr("state: interrupted\n"));
+
+    const ProgramResult resumed = Resume({"--no-pause"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    const std::string passwords = ReadFileBytes(copy.PathOf("UserPass.txt"));
+    std::smatch listed;
+    ASSERT_TRUE(std::regex_match(passwords, listed,
+                                 std::regex("User +Password\r\n-+ +-+\r\nnewuser +(\\S+)\r\n")))
+        << passwords;
+    EXPECT_TRUE(testing::PasswordMatches(database.path(), "newuser", listed[1].str()));
+    EXPECT_TRUE(testing::PasswordMatches(database.path(), "olduser", "olduser"));
 }
 
 // Killed between two saves of the journal: the lines after the last save are applied again,

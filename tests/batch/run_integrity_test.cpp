@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "tests/batch/batch_fixture.h"
+#include "tests/batch/database_write_lock.h"
 #include "tests/batch/piped_program.h"
 #include "tests/batch/terminal_program.h"
 #include "tests/support/account_queries.h"
@@ -162,29 +162,12 @@ INSTANTIATE_TEST_SUITE_P(RunIntegrity, TerminationTest,
                                            TerminationRow{"SIGHUP", SIGHUP}),
                          testing::RowName());
 
-// Holds the account database's write lock, so that every change waits for it.
-class DatabaseWriteLock {
-  public:
-    explicit DatabaseWriteLock(const std::string& path) {
-        if (sqlite3_open(path.c_str(), &database_) != SQLITE_OK ||
-            sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            throw std::runtime_error("cannot lock " + path);
-        }
-    }
-    ~DatabaseWriteLock() { sqlite3_close_v2(database_); }  // rolls back, which unlocks
-    DatabaseWriteLock(const DatabaseWriteLock&) = delete;
-    DatabaseWriteLock& operator=(const DatabaseWriteLock&) = delete;
-
-  private:
-    sqlite3* database_ = nullptr;
-};
-
 TEST_F(RunIntegrityTest, ATestSignalledWhileItWaitsStillEndsCleanly) {
     ASSERT_EQ(Run({"--test"}).status, 0);  // creates the database
     const std::time_t start = std::time(nullptr);
     std::optional<PipedProgram> test;
     {
-        const DatabaseWriteLock busy(database.path());
+        const testing::DatabaseWriteLock busy(database.path());
         test.emplace(copy.program(), std::vector<std::string>{"--test"});
         std::this_thread::sleep_for(std::chrono::seconds(1));
         test->Signal(SIGTERM);
@@ -341,13 +324,15 @@ for file in orvenda libhalvern.so; do
 done
 status=0; "$full/orvenda" "$@" || status=$?
 cp "$full/Orvenda.Log" "$full/UserPass.txt" "$saved/"
+if [ -e "$full/Orvenda.PendingPassword" ]; then cp "$full/Orvenda.PendingPassword" "$saved/"; fi
 exit $status)";
     const std::string built = std::filesystem::path(copy.program()).parent_path().string();
     const ProgramResult run =
         RunMounted(script, {full, saved, built, "--yes", "--no-pause", "--users", LongUserFile(400),
                             "--passwords", "random"});
     const std::regex failure("Cannot write the (password file '" + full +
-                             "/UserPass\\.txt'|run journal '" + full +
+                             "/UserPass\\.txt'|pending password record '" + full +
+                             "/Orvenda\\.PendingPassword'|run journal '" + full +
                              "/Orvenda\\.Journal\\.new'): No space left on device");
     EXPECT_EQ(run.status, 1) << run.err;
     std::smatch stop;
@@ -356,7 +341,12 @@ exit $status)";
     const std::string passwords = ReadFileBytes(saved + "/UserPass.txt");
     EXPECT_FALSE(UsersIn(passwords).empty());
     EXPECT_TRUE(passwords.ends_with("\r\n")) << "a line was left half-written";
-    ExpectEveryCreatedUserHasItsPassword(400, passwords);
+    // A user whose line found no room has its password still pending, for the next run.
+    const std::string pending = data.PathOf("saved/Orvenda.PendingPassword");
+    const std::string record = std::filesystem::exists(pending) ? ReadFileBytes(pending) : "";
+    ExpectEveryCreatedUserHasItsPassword(
+        400, passwords + std::regex_replace(record, std::regex("user: (\\S+)\npassword: (\\S+)\n"),
+                                            "$1 $2\r\n"));
     EXPECT_FALSE(FindUser("user400"));
 }
 

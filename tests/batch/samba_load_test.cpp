@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/system/computer_name.h"
+#include "tests/batch/kill_loop.h"
 #include "tests/batch/piped_program.h"
 #include "tests/batch/program_copy.h"
 #include "tests/support/fresh_account_database.h"
@@ -119,6 +120,16 @@ class SambaLoadTest : public ::testing::Test {
             "/usr/bin/net", {"rpc", "user", "-S", dc_, "-A", Setting("ORVENDA_AUTH_FILE")});
         EXPECT_EQ(list.status, 0) << list.err;
         return "\n" + list.out;
+    }
+
+    // A Kerberos ticket for the user with `password` (kinit), kept apart from the operator's
+    // credentials.
+    ProgramResult LogOn(const std::string& name, const std::string& password) const {
+        const ScopedEnvironment cache("KRB5CCNAME", ("FILE:" + data_.PathOf("ccache")).c_str());
+        const ScopedEnvironment given("ORVENDA_TEST_PASSWORD", password.c_str());
+        return testing::RunProgram(
+            "/bin/sh", {"-c", "printf '%s\\n' \"$ORVENDA_TEST_PASSWORD\" | kinit \"$1\"", "sh",
+                        name + "@" + Setting("ORVENDA_TEST_DC_REALM")});
     }
 
     // Stops or starts the DC's processes, keeping its domain (scripts/samba-dc).
@@ -289,23 +300,13 @@ TEST_F(SambaLoadTest, StrongPasswordsLoadUnderTheDefaultPolicyAndLogOn) {
     std::getline(lines, user);
     std::getline(lines, user);
     std::vector<std::string> recorded;
-    {
-        // The users' own tickets, kept apart from the operator's credentials.
-        const ScopedEnvironment cache("KRB5CCNAME", ("FILE:" + data_.PathOf("ccache")).c_str());
-        const auto logOn = [&](const std::string& name, const std::string& secret) {
-            const ScopedEnvironment given("ORVENDA_TEST_PASSWORD", secret.c_str());
-            return testing::RunProgram(
-                "/bin/sh", {"-c", "printf '%s\\n' \"$ORVENDA_TEST_PASSWORD\" | kinit \"$1\"", "sh",
-                            name + "@" + Setting("ORVENDA_TEST_DC_REALM")});
-        };
-        while (lines >> user >> password) {
-            recorded.push_back(user);
-            EXPECT_GE(password.size(), 14u) << user;
-            const ProgramResult kinit = logOn(user, password);
-            EXPECT_EQ(kinit.status, 0) << user << ": " << kinit.err;
-        }
-        EXPECT_NE(logOn("strong1", "not-the-Password-1").status, 0) << "any password logs on";
+    while (lines >> user >> password) {
+        recorded.push_back(user);
+        EXPECT_GE(password.size(), 14u) << user;
+        const ProgramResult kinit = LogOn(user, password);
+        EXPECT_EQ(kinit.status, 0) << user << ": " << kinit.err;
     }
+    EXPECT_NE(LogOn("strong1", "not-the-Password-1").status, 0) << "any password logs on";
     EXPECT_THAT(recorded, ElementsAre("strong1", "strong2"));
     SetDefaultPasswordPolicy(false);
     RunOn(true, {"--users", users, "--action", "delete", "--yes"});
@@ -511,6 +512,24 @@ TEST_F(SambaLoadTest, PreviewReadsTheDcAndChangesNothing) {
     EXPECT_EQ(OnDc({"group", "show", "Preview Staff"}), "");
     EXPECT_EQ(OnDc({"group", "show", "Preview Printers"}), "");
     EXPECT_FALSE(std::filesystem::exists(copy.PathOf("Orvenda.Log")));
+}
+
+// Loads of random passwords into the DC killed at random points and resumed: every user is
+// there, and each user UserPass.txt lists gets a Kerberos ticket with its password.
+TEST_F(SambaLoadTest, KilledAndResumedLoadsListExactlyTheUsersTheyCreated) {
+    const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
+    const testing::ProgramCopy copy;
+    testing::KillLoop loop(
+        copy.program(),
+        {.arguments = {"--domain", domain_, "--no-must-change"},  // else kinit refuses
+         .exists = [this](const std::string& user) { return HasUser(user); },
+         .passwordWorks =
+             [this](const std::string& user, const std::string& password) {
+                 return LogOn(user, password).status == 0;
+             },
+         .holdBusy = {},
+         .firstKillDelayMilliseconds = 3000});
+    loop.Run(2, "kl", 12);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "program/datafiles/passwords.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 #include <vector>
@@ -19,6 +21,7 @@
 namespace orvenda {
 namespace {
 
+using ::testing::HasSubstr;
 using testing::ImpostorFile;
 using testing::ImpostorFiles;
 using testing::ReadFileBytes;
@@ -29,80 +32,118 @@ using testing::TempProgramFolder;
 
 constexpr const char* kHeading = "User          Password\r\n----          --------\r\n";
 
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// The target as the password file asks it: the users it holds; or no answer at all.
+class FakeTarget {
+  public:
+    std::set<std::string> users;
+    bool answers = true;
+    std::vector<std::string> asked;  // "server user password", in the order asked
+
+    CreateFinisher Finisher() {
+        return [this](const HeldPassword& held) {
+            asked.push_back(held.server + " " + held.userName + " " + held.password);
+            return answers ? std::optional<bool>(users.contains(held.userName)) : std::nullopt;
+        };
+    }
+};
+
 class PasswordsTest : public ::testing::Test {
   protected:
     ~PasswordsTest() override { glPasswordOption = 0; }
 
+    PasswordFile Open(PasswordFile::Start start = PasswordFile::Start::Fresh) {
+        return PasswordFile(start, target.Finisher());
+    }
+    // A load stopped, killed or its target gone, with `password` of `user` held.
+    void StoppedWhileHolding(const std::string& user, const std::string& password) {
+        Open().Hold("\\\\DC1", user, password);
+    }
+    std::string Record() const { return ReadFileBytes(recordPath); }
+
     TempProgramFolder folder;
+    FakeTarget target;
     std::string filePath = folder.PathOf("UserPass.txt");
+    std::string recordPath = folder.PathOf("Orvenda.PendingPassword");
 };
 
-TEST_F(PasswordsTest, NoneAndUserNamePoliciesWriteNothing) {
-    PasswordFile file;
+TEST_F(PasswordsTest, OnlyRandomAndStrongPoliciesGeneratePasswords) {
     glPasswordOption = kPasswordNone;
-    EXPECT_EQ(MakePassword("JSmith", &file), "");
+    EXPECT_EQ(MakePassword("JSmith"), "");
+    EXPECT_FALSE(GeneratesPasswords());
     glPasswordOption = kPasswordUserName;
-    EXPECT_EQ(MakePassword("JSmith", &file), "JSmith");
+    EXPECT_EQ(MakePassword("JSmith"), "JSmith");
+    EXPECT_FALSE(GeneratesPasswords());
     glPasswordOption = 0;
-    EXPECT_EQ(MakePassword("JSmith", &file), "");
-    EXPECT_EQ(ReadFileBytes(filePath), kHeading);
+    EXPECT_EQ(MakePassword("JSmith"), "");
+    for (const int policy : {kPasswordRandom, kPasswordStrong}) {
+        glPasswordOption = policy;
+        EXPECT_TRUE(GeneratesPasswords());
+    }
 }
 
 TEST_F(PasswordsTest, RandomPasswordIsTheLowerCasePrefixAndANumber) {
     glPasswordOption = kPasswordRandom;
-    PasswordFile file;
     struct Case {
         const char* name;
         const char* prefix;
     };
     const Case cases[] = {
         {"Bob", "bob"}, {"JSMITHSON", "jsmit"}, {"\xc3\x96lafsson", "\xc3\xb6lafs"}};
-    std::string expectedFile = kHeading;
     for (const Case& row : cases) {
-        const std::string password = MakePassword(row.name, &file);
+        const std::string password = MakePassword(row.name);
         EXPECT_TRUE(
             std::regex_match(password, std::regex(std::string(row.prefix) + "[1-9][0-9]{2}")))
             << password;
-        expectedFile += std::string(row.name) +
-                        std::string(14 - std::string(row.name).size(), ' ') + password + "\r\n";
     }
-    EXPECT_EQ(ReadFileBytes(filePath), expectedFile);
 }
 
 TEST_F(PasswordsTest, RandomNumbersStayWithinTheirRangeAndVary) {
     glPasswordOption = kPasswordRandom;
     std::set<int> numbers;
-    for (int i = 0; i < 5000; ++i) numbers.insert(std::stoi(MakePassword("ab", nullptr).substr(2)));
+    for (int i = 0; i < 5000; ++i) numbers.insert(std::stoi(MakePassword("ab").substr(2)));
     EXPECT_GE(*numbers.begin(), 100);
     EXPECT_LE(*numbers.rbegin(), 998);
     EXPECT_GT(numbers.size(), 800u) << "5000 draws should reach most of the 899 numbers";
 }
 
-TEST_F(PasswordsTest, LongNamesKeepASpaceBeforeThePassword) {
-    PasswordFile file;
-    file.WriteLine("fourteen-chars", "pw");
-    file.WriteLine("four", "pw");
+// A password is on disk, readable by its owner only, before its create is sent; the file gets
+// its line only when the create made the account, in columns that keep a space between.
+TEST_F(PasswordsTest, AHeldPasswordIsListedOnlyWhenItsCreateMadeTheAccount) {
+    {
+        PasswordFile file = Open();
+        file.Hold("\\\\DC1", "fourteen-chars", "pw1");
+        EXPECT_EQ(Record(), "server: \\\\DC1\nuser: fourteen-chars\npassword: pw1\n");
+        EXPECT_EQ(ModeOf(recordPath), 0600u);
+        EXPECT_EQ(ReadFileBytes(filePath), kHeading) << "listed before the account exists";
+        file.Settle(true);
+        EXPECT_EQ(Record(), "");
+        file.Hold("\\\\DC1", "refused", "pw2");
+        file.Settle(false);
+        file.Hold("\\\\DC1", "four", "pw3");
+        file.Settle(true);
+    }
     EXPECT_EQ(ReadFileBytes(filePath), std::string(kHeading) + "fourteen-chars" +
-                                           std::string(14, ' ') + "pw\r\n" + "four" +
-                                           std::string(10, ' ') + "pw\r\n");
-}
-
-TEST_F(PasswordsTest, ALineTakenBackLeavesNoTraceAndTheNextFollowsTheLastKeptOne) {
-    PasswordFile file;
-    file.WriteLine("created", "creat123");
-    file.WriteLine("refused", "refus456");
-    file.TakeBackLastLine();
-    file.TakeBackLastLine();  // no line of its own left: the kept one stays
-    file.WriteLine("next", "next789");
-    EXPECT_EQ(ReadFileBytes(filePath),
-              std::string(kHeading) + "created       creat123\r\n" + "next          next789\r\n");
+                                           std::string(14, ' ') + "pw1\r\n" + "four" +
+                                           std::string(10, ' ') + "pw3\r\n");
+    EXPECT_FALSE(std::filesystem::exists(recordPath)) << "left behind with nothing pending";
+    EXPECT_TRUE(target.asked.empty());
 }
 
 TEST_F(PasswordsTest, AResumedRunAppendsToTheFileItFinds) {
-    PasswordFile(PasswordFile::Start::Append).WriteLine("first", "first123");
+    const auto created = [&](const char* user, const char* password) {
+        PasswordFile file = Open(PasswordFile::Start::Append);
+        file.Hold("\\\\DC1", user, password);
+        file.Settle(true);
+    };
+    created("first", "first123");
     EXPECT_EQ(ReadFileBytes(filePath), std::string(kHeading) + "first         first123\r\n")
         << "no file to go on with: a fresh one";
-    PasswordFile(PasswordFile::Start::Append).WriteLine("second", "secon456");
+    created("second", "secon456");
     EXPECT_EQ(ReadFileBytes(filePath),
               std::string(kHeading) + "first         first123\r\n" + "second        secon456\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
@@ -111,33 +152,83 @@ TEST_F(PasswordsTest, AResumedRunAppendsToTheFileItFinds) {
         << "a copy was kept aside";
 }
 
-// The interrupted load may have been killed during the add of its last line's user: the
-// resumed load gives that user the same password and keeps the line, made or found made.
-TEST_F(PasswordsTest, TheInterruptedLoadsLastLineServesItsUserOnce) {
-    {
-        PasswordFile first;
-        first.WriteLine("alice", "alice123");
-        first.WriteLine("bob", "bob456");
+// A load stopped between holding a password and settling it: the next run asks the target
+// on the server the user was found missing on, and lists the user only when it exists now.
+struct LeftOverRow {
+    const char* name;
+    PasswordFile::Start start;
+    bool userExists;
+    bool listedAlready;       // stopped between writing the line and clearing the record
+    const char* earlierFile;  // the interrupted load's file afterwards, after its heading
+};
+
+const LeftOverRow kLeftOvers[] = {
+    {"ResumedMade", PasswordFile::Start::Append, true, false, "bob           bob456\r\n"},
+    {"ResumedNotMade", PasswordFile::Start::Append, false, false, ""},
+    {"ResumedListedAlready", PasswordFile::Start::Append, true, true, "bob           bob456\r\n"},
+    {"FreshRunAfterItMade", PasswordFile::Start::Fresh, true, false, "bob           bob456\r\n"},
+    {"FreshRunAfterItNotMade", PasswordFile::Start::Fresh, false, false, ""},
+};
+
+class LeftOverPasswordTest : public PasswordsTest,
+                             public ::testing::WithParamInterface<LeftOverRow> {};
+
+TEST_P(LeftOverPasswordTest, IsSettledByAskingTheTarget) {
+    StoppedWhileHolding("bob", "bob456");
+    if (GetParam().listedAlready) {
+        folder.WriteFile("UserPass.txt", std::string(kHeading) + "bob           bob456\r\n");
     }
-    glPasswordOption = kPasswordRandom;
-    PasswordFile resumed(PasswordFile::Start::Append);
-    const std::string firstPart = ReadFileBytes(filePath);
-    const auto lineAdded = [&] { return ReadFileBytes(filePath).substr(firstPart.size()); };
-    MakePassword("alice", &resumed);
-    EXPECT_TRUE(lineAdded().starts_with("alice ")) << "alice gets a line of her own";
-    resumed.TakeBackLastLine();  // alice was made in the first part
-    EXPECT_EQ(MakePassword("bob", &resumed), "bob456");
-    EXPECT_EQ(lineAdded(), "");
-    resumed.TakeBackLastLine();  // bob, made before the kill, keeps the line
-    MakePassword("bob", &resumed);
-    EXPECT_TRUE(lineAdded().starts_with("bob ")) << "the line is taken over once only";
-    resumed.TakeBackLastLine();
-    EXPECT_EQ(ReadFileBytes(filePath), firstPart);
+    if (GetParam().userExists) target.users.insert("bob");
+    {
+        PasswordFile file = Open(GetParam().start);
+        EXPECT_THAT(target.asked, ::testing::ElementsAre("\\\\DC1 bob bob456"));
+        EXPECT_EQ(Record(), "");
+    }
+    std::string earlier = filePath;
+    if (GetParam().start == PasswordFile::Start::Fresh) {
+        EXPECT_EQ(ReadFileBytes(filePath), kHeading);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.path().filename().string().starts_with("UserPass-")) earlier = entry.path();
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(earlier), kHeading + std::string(GetParam().earlierFile));
 }
 
-mode_t ModeOf(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+INSTANTIATE_TEST_SUITE_P(Passwords, LeftOverPasswordTest, ::testing::ValuesIn(kLeftOvers),
+                         RowName());
+
+TEST_F(PasswordsTest, ALeftOverPasswordTheTargetCannotSettleStopsTheRunAndStaysPending) {
+    StoppedWhileHolding("bob", "bob456");
+    const std::string record = Record();
+    target.answers = false;
+    EXPECT_EQ(RunErrorText([&] { Open(PasswordFile::Start::Append); }),
+              "Cannot tell whether the user 'bob' was created before the load stopped: the target "
+              "does not answer. Its password is kept in '" +
+                  recordPath + "'. Start again once the target answers.");
+    EXPECT_EQ(Record(), record);
+    EXPECT_EQ(ReadFileBytes(filePath), kHeading);
+}
+
+// A create that lost its target leaves its password held; the next user's is held only once
+// the target has told whether that one was made.
+TEST_F(PasswordsTest, APasswordStillHeldIsSettledBeforeTheNextIsHeld) {
+    PasswordFile file = Open();
+    file.Hold("\\\\DC1", "lost", "lost123");
+    target.users.insert("lost");
+    file.Hold("\\\\DC1", "next", "next456");
+    EXPECT_THAT(target.asked, ::testing::ElementsAre("\\\\DC1 lost lost123"));
+    EXPECT_EQ(ReadFileBytes(filePath), std::string(kHeading) + "lost          lost123\r\n");
+    EXPECT_THAT(Record(), HasSubstr("user: next\n"));
+}
+
+TEST_F(PasswordsTest, AnIncompleteRecordWasNeverSentAndIsDropped) {
+    for (const char* cut : {"server: \\\\DC1\nuser: bob\n", "server: \\\\DC1\nuser: bob\npass",
+                            "server: \\\\DC1\nuser: bob\npassword: bob456"}) {
+        folder.WriteFile("Orvenda.PendingPassword", cut);
+        Open(PasswordFile::Start::Append);
+        EXPECT_TRUE(target.asked.empty()) << cut;
+        EXPECT_EQ(ReadFileBytes(filePath), kHeading);
+    }
 }
 
 TEST_F(PasswordsTest, KeepsAnEarlierFileUnderItsDateAndOnlyItsOwnerMayReadEither) {
@@ -145,10 +236,7 @@ TEST_F(PasswordsTest, KeepsAnEarlierFileUnderItsDateAndOnlyItsOwnerMayReadEither
     std::filesystem::permissions(filePath, std::filesystem::perms(0644));
     const auto lastChange = std::filesystem::last_write_time(filePath);
     const mode_t previousMask = ::umask(0);
-    {
-        PasswordFile file;
-        EXPECT_EQ(file.path(), filePath);
-    }
+    EXPECT_EQ(Open().path(), filePath);
     ::umask(previousMask);
     EXPECT_EQ(ModeOf(filePath), 0600u);
     EXPECT_EQ(ReadFileBytes(filePath), kHeading);
@@ -169,8 +257,9 @@ TEST_F(PasswordsTest, KeepsAnEarlierFileUnderItsDateAndOnlyItsOwnerMayReadEither
 
 TEST_F(PasswordsTest, EveryEarlierFileIsKeptEvenWithinOneSecond) {
     for (int run = 1; run <= 3; ++run) {
-        PasswordFile file;
-        file.WriteLine("run" + std::to_string(run), "pw");
+        PasswordFile file = Open();
+        file.Hold("\\DC1", "run" + std::to_string(run), "pw");
+        file.Settle(true);
     }
     int files = 0;
     std::set<std::string> contents;
@@ -193,7 +282,7 @@ TEST_P(PasswordFileImpostorTest, IsRefusedAndLeftAsItWas) {
     for (const auto start : {PasswordFile::Start::Fresh, PasswordFile::Start::Append}) {
         GetParam().make(filePath, victim);
         const mode_t before = ModeOf(filePath);
-        EXPECT_EQ(RunErrorText([start] { PasswordFile file(start); }),
+        EXPECT_EQ(RunErrorText([&] { Open(start); }),
                   "The password file '" + filePath + "' is " + GetParam().kind +
                       ", not a regular file. Remove it or move it away, then start again.");
         EXPECT_EQ(ModeOf(filePath), before);
