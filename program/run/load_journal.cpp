@@ -94,8 +94,10 @@ void BeginLoadJournal(const DataFileNames& fileNames) {
         file.name = AbsoluteName(fileNames[index]);
         file.size = checked->seal.byteCount();
         file.fingerprint = checked->seal.Fingerprint();
+        file.lines = LinesOfKind(kind);
         if (gResumePoint) {
             file.linesLoaded = gResumePoint->files[index].linesLoaded;
+            file.failures = gResumePoint->files[index].failures;
             file.loaded = gResumePoint->files[index].loaded;
         }
     }
@@ -113,6 +115,14 @@ void NoteLineLoaded(FileKind kind, int32_t lineNumber) {
     if (!gLoadJournal || gTargetLost) return;
     JournalFile& file = gLoadJournal->files[IndexOf(kind)];
     file.linesLoaded = std::max(file.linesLoaded, lineNumber);
+    const int32_t before = gResumePoint ? gResumePoint->files[IndexOf(kind)].failures : 0;
+    file.failures = before + gLoadTallies[IndexOf(kind)].Of(LineOutcome::Failed);
+}
+
+bool InterruptedPartHadFailures() {
+    return gResumePoint && std::ranges::any_of(gResumePoint->files, [](const JournalFile& file) {
+               return file.failures > 0;
+           });
 }
 
 void NoteTargetLost() {

@@ -40,8 +40,13 @@ void BeginLoadJournal(const DataFileNames& fileNames);
 // finds itself there; nothing is made twice or lost.
 int32_t LinesLoadedBefore(FileKind kind);
 
-// Every line of `kind`'s file up to `lineNumber` is done. Kept in memory only.
+// Every line of `kind`'s file up to `lineNumber` is done, with the failures that the load's
+// tally (gLoadTallies) has counted in it so far. Kept in memory only.
 void NoteLineLoaded(FileKind kind, int32_t lineNumber);
+
+// Whether the interrupted load that this one resumes had lines invalid or rejected in what it
+// finished: the resumed load then ends as one with rejected lines, whatever its own part did.
+bool InterruptedPartHadFailures();
 
 // The target could not be reached for a line: from it on nothing more counts as done, so
 // that --resume takes the load up there once the target is back (lines that went through
