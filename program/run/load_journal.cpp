@@ -6,7 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/system/program_folder.h"
+#include "program/run/kept_file.h"
 #include "program/run/run_error.h"
+#include "program/run/run_log.h"
 #include "program/run/run_window.h"
 
 namespace orvenda {
@@ -57,6 +60,18 @@ void RefuseChangedDataFiles() {
                        "), so its lines no longer match the ones already loaded. Put the file back "
                        "as it was and resume again, or load the files as a new run without "
                        "--resume.");
+    }
+}
+
+void KeepLogOfInterruptedLoad() {
+    std::optional<RunJournal> journal;
+    try {
+        journal = ReadRunJournal();
+    } catch (const RunError&) {
+        return;  // a journal that cannot be read records no load to resume
+    }
+    if (journal && !journal->complete) {
+        KeepEarlierFile(platform::system::StateFolder() + "/" + kLogFileName, "run log");
     }
 }
 

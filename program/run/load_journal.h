@@ -17,6 +17,12 @@ namespace orvenda {
 // makes it a fresh load. Also sets gbResumed.
 void SetLoadResumePoint(std::optional<RunJournal> interrupted);
 
+// Before a run other than a resume starts the run log afresh: while the journal records an
+// interrupted load, keeps the log there aside (kept_file.h), so that no check or declined run
+// made before the resume takes away the interrupted load's log. Raises a RunError when it
+// cannot.
+void KeepLogOfInterruptedLoad();
+
 // Raises a RunError when the journal in the state folder is no longer the one being resumed:
 // another run replaced it before this one had the state folder's lock.
 void RefuseReplacedJournal();

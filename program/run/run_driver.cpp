@@ -75,6 +75,7 @@ RunResult RunPhases(const DataFileNames& fileNames, int32_t action, int32_t pass
         if (memoryLog != nullptr) {
             KeepLogInMemory(*memoryLog);
         } else {
+            if (!gbResumed) KeepLogOfInterruptedLoad();
             OpenLog(gbResumed ? LogStart::Append : LogStart::Fresh);
             if (gbResumed) {
                 RefuseReplacedJournal();

@@ -24,6 +24,8 @@
 namespace orvenda {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using testing::FindUser;
 using ::testing::HasSubstr;
@@ -243,6 +245,16 @@ TEST_F(ResumeTest, AnInterruptedLoadKeepsItsRejectsAndItsOutcomeUntilResumed) {
         ASSERT_TRUE(std::filesystem::exists(rejectsFile)) << arguments[0];
         EXPECT_EQ(ReadFileBytes(rejectsFile), rejects) << arguments[0];
     }
+    // The first part's log is kept aside, its reasons with it.
+    std::vector<std::string> keptLogs;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(copy.program()).parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("Orvenda-") && name.ends_with(".Log")) {
+            keptLogs.push_back(ReadFileBytes(entry.path().string()));
+        }
+    }
+    EXPECT_THAT(keptLogs, Contains(AllOf(HasSubstr("bad*1"), HasSubstr("Data load abandoned"))));
     const ProgramResult resumed = Resume({"--no-pause"});
     EXPECT_EQ(resumed.status, 2) << resumed.err;
     EXPECT_THAT(resumed.out,
