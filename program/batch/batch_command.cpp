@@ -109,6 +109,7 @@ int CheckCommand(const RunSettings& settings) {
     if (!lock) return kExitFailure;
     ItemCounts items{};
     if (CheckDataFiles(fileNames, settings.action, items) != RunResult::Completed) {
+        LogOutcome(gsLastError);
         WriteText(STDOUT_FILENO, CompletionText(RunResult::Stopped, gsLastError) + "\n");
         return kExitFailure;
     }

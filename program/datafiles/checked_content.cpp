@@ -18,6 +18,10 @@ void RememberCheckedContent(FileKind kind, const std::string& fileName, ContentS
     CheckedFileOf(kind) = CheckedFile{fileName, std::move(seal)};
 }
 
+void RenameCheckedContent(FileKind kind, const std::string& fileName) {
+    if (CheckedFileOf(kind)) CheckedFileOf(kind)->fileName = fileName;
+}
+
 void ForgetCheckedContent(FileKind kind) { CheckedFileOf(kind).reset(); }
 
 const ContentSeal& CheckedContentOf(FileKind kind, const std::string& fileName) {

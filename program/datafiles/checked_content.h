@@ -13,6 +13,9 @@ namespace orvenda {
 // Keeps the seal of the content that pre-processing checked in `fileName`, the file of `kind`.
 void RememberCheckedContent(FileKind kind, const std::string& fileName, ContentSeal seal);
 
+// The file checked for `kind` is now named `fileName`: the run moved it (rejects_file.h).
+void RenameCheckedContent(FileKind kind, const std::string& fileName);
+
 // Drops what was kept for `kind`: a run pre-processes every kind afresh.
 void ForgetCheckedContent(FileKind kind);
 

@@ -45,6 +45,16 @@ std::array<unsigned char, 32> Sha256(std::string_view bytes) {
 
 }  // namespace
 
+std::string Sha256Hex(std::string_view bytes) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char byte : Sha256(bytes)) {
+        hex += kHexDigits[byte >> 4];
+        hex += kHexDigits[byte & 0xF];
+    }
+    return hex;
+}
+
 ContentSeal::Tag ContentSeal::TagOf(const Key& key, std::string_view block) {
     const MacContext context(EVP_MAC_CTX_new(Poly1305()));
     if (!context) throw std::bad_alloc();
@@ -92,13 +102,7 @@ std::string ContentSeal::Fingerprint() const {
     for (const SealedBlock& block : blocks_) {
         digests.append(reinterpret_cast<const char*>(block.digest.data()), block.digest.size());
     }
-    static constexpr char kHexDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const unsigned char byte : Sha256(digests)) {
-        hex += kHexDigits[byte >> 4];
-        hex += kHexDigits[byte & 0xF];
-    }
-    return hex;
+    return Sha256Hex(digests);
 }
 
 }  // namespace orvenda

@@ -13,6 +13,9 @@
 
 namespace orvenda {
 
+// SHA-256 of `bytes`, in hexadecimal.
+std::string Sha256Hex(std::string_view bytes);
+
 class ContentSeal {
   public:
     // A file is sealed, and verified, in blocks of this size; only the last may be shorter.

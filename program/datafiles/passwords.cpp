@@ -6,9 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
-#include <filesystem>
 #include <random>
 #include <utility>
 
@@ -16,6 +13,7 @@
 #include "platform/system/text_conversion.h"
 #include "platform/system/unicode_text.h"
 #include "program/datafiles/strong_password.h"
+#include "program/run/kept_file.h"
 #include "program/run/program_file.h"
 #include "program/run/run_error.h"
 #include "program/run/run_state.h"
@@ -47,55 +45,10 @@ std::string LowerCasePrefix(const std::string& name) {
 
 constexpr std::string_view kWhat = "password file";
 
-// "UserPass-2026-12-16-182200.txt" for the password file last changed then, or with "-2",
-// "-3" ... after the time when that name is taken.
-std::string KeptPasswordFileName(const std::string& path, time_t lastChange, int attempt) {
-    std::tm local{};
-    localtime_r(&lastChange, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-    const std::filesystem::path file(path);
-    std::string name = file.stem().string() + "-" + stamp;
-    if (attempt > 1) {
-        // Appended apart: "-" + std::to_string(...) raises a false -Wrestrict in GCC 12 at -O3.
-        name += '-';
-        name += std::to_string(attempt);
-    }
-    return (file.parent_path() / (name + file.extension().string())).string();
-}
-
-// Gives the file at `from` the name `to` unless that name is taken; false with errno set when
-// it cannot. File systems without an atomic no-replace rename get a new link and an unlink,
-// which fail the same way on a taken name.
-bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL) return false;
-    return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
-}
-
-// Moves an earlier password file out of the way under a name with its date and time, readable
-// only by its owner, so that no run ever destroys the passwords of accounts it created.
-void KeepEarlierPasswordFile(const std::string& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT) return;
-    const FileDescriptor earlier = OpenRegularFile(path, O_RDONLY, 0, kWhat);
-    if (::fstat(earlier.get(), &status) != 0 || ::fchmod(earlier.get(), 0600) != 0) {
-        throw SystemError("Cannot protect the earlier password file '" + path + "'", errno);
-    }
-    for (int attempt = 1;; ++attempt) {
-        const std::string kept = KeptPasswordFileName(path, status.st_mtime, attempt);
-        if (MoveWithoutReplacing(path, kept)) return;
-        if (errno != EEXIST) {
-            throw SystemError(
-                "Cannot keep the earlier password file '" + path + "' as '" + kept + "'", errno);
-        }
-    }
-}
-
+// A new password file; the earlier one is kept aside, so that no run ever destroys the
+// passwords of accounts it created.
 FileDescriptor ReplacePasswordFile(const std::string& path) {
-    KeepEarlierPasswordFile(path);
+    KeepEarlierFile(path, kWhat);
     return CreateFreshFile(path, 0600, kWhat);
 }
 

@@ -5,6 +5,7 @@
 #include "program/datafiles/checked_content.h"
 #include "program/datafiles/data_file.h"
 #include "program/datafiles/data_format.h"
+#include "program/run/load_journal.h"
 #include "program/run/run_log.h"
 
 namespace orvenda {
@@ -24,6 +25,7 @@ PreprocessResult PreprocessFile(FileKind kind, const std::string& fileName, int3
     WriteLog("Pre-processing " + fileName);
     lines = 0;
     items = 0;
+    const int32_t linesLoadedBefore = LinesLoadedBefore(kind);
     DataFile file(fileName);
     bool formatError = false;
     std::string_view line;
@@ -50,7 +52,7 @@ PreprocessResult PreprocessFile(FileKind kind, const std::string& fileName, int3
                 } else if (HoldsNul(line)) {
                     LogLineError(lines, kLineHoldsNulMessage);
                     formatError = true;
-                } else {
+                } else if (lines > linesLoadedBefore) {
                     ++items;
                 }
                 break;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "program/accounts/halvern_binding.h"
+#include "program/datafiles/checked_content.h"
 #include "program/datafiles/data_format.h"
+#include "program/run/kept_file.h"
 #include "program/run/program_file.h"
 #include "program/run/run_error.h"
 
@@ -117,6 +119,16 @@ EntriesCut CutAfterLine(std::string_view text, int32_t lineNumber) {
     return {text.size(), entriesKept};
 }
 
+// The kind whose data file in `fileNames` is the file at `path`, if any.
+std::optional<FileKind> DataFileKindAt(const DataFileNames& fileNames, const std::string& path) {
+    for (const FileKind kind : kAllFileKinds) {
+        const std::string& name = fileNames[static_cast<std::size_t>(kind) - 1];
+        std::error_code notThere;
+        if (!name.empty() && std::filesystem::equivalent(name, path, notThere)) return kind;
+    }
+    return std::nullopt;
+}
+
 bool IsRegularFile(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
@@ -128,13 +140,15 @@ std::string RejectsFilePath(FileKind kind) {
     return (std::filesystem::path(gsLogFile).parent_path() / RejectsFileName(kind)).string();
 }
 
-void RemoveRejectsFiles() {
+void KeepEarlierRejectsFiles(DataFileNames& fileNames) {
     for (const FileKind kind : kAllFileKinds) {
         const std::string path = RejectsFilePath(kind);
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            throw SystemError("Cannot remove the rejects file '" + path + "' of the previous run",
-                              errno);
-        }
+        // Found before the move: a data file named by another path (relative, a link) as well.
+        const std::optional<FileKind> loadedAs = DataFileKindAt(fileNames, path);
+        const std::string kept = KeepEarlierFile(path, kWhat);
+        if (!loadedAs || kept.empty()) continue;
+        RenameCheckedContent(*loadedAs, kept);
+        fileNames[static_cast<std::size_t>(*loadedAs) - 1] = kept;
     }
 }
 
@@ -182,7 +196,8 @@ void RejectsFile::Open() {
     } else {
         file_.emplace(OpenRegularFile(path_, O_WRONLY | O_APPEND | O_CREAT, kRejectsMode, kWhat));
         struct stat status {};
-        if (::fstat(file_->get(), &status) != 0) {
+        // Copies of the operator's data, whatever mode the file was given since.
+        if (::fchmod(file_->get(), kRejectsMode) != 0 || ::fstat(file_->get(), &status) != 0) {
             throw SystemError("Cannot open the " + std::string(kWhat) + " '" + path_ + "'", errno);
         }
         // Lines already there may have left other directives in force.

@@ -23,9 +23,12 @@ using platform::system::FileDescriptor;
 // "Orvenda.Rejects.Users.txt" and its kin, in the folder of the run log (gsLogFile).
 std::string RejectsFilePath(FileKind kind);
 
-// Removes the rejects files of the previous run, which belong to the log just replaced;
-// raises a RunError naming a file that cannot be removed.
-void RemoveRejectsFiles();
+// At the start of a new load: keeps the rejects files of the load before aside under a name
+// with their date and time (kept_file.h), as the operator may have begun fixing them. One
+// that is a data file of this load (the operator fixed it and loads it alone), read already by
+// pre-processing, is then loaded from the name it was kept under, which `fileNames` gets.
+// Raises a RunError naming a file that cannot be kept.
+void KeepEarlierRejectsFiles(DataFileNames& fileNames);
 
 // The line to write for a data line whose operation failed: the line as read, or of a
 // relationship line that was partly applied only its item and the names whose change failed.
@@ -37,8 +40,8 @@ std::string RejectsNote();
 
 // The rejects file of one data file, created at its first line. Each line is handed to the
 // system at once, so a killed run keeps every line it wrote. Under gbAppendRejects the lines
-// go after those already in the file (the run a resumed one finishes); otherwise the file
-// starts afresh.
+// go after those already in the file (the run a resumed one finishes), which is made the
+// operator's alone again; otherwise the file starts afresh.
 class RejectsFile {
   public:
     RejectsFile(FileKind kind, std::string dataFileName);

@@ -6,7 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/system/program_folder.h"
+#include "program/run/kept_file.h"
 #include "program/run/run_error.h"
+#include "program/run/run_log.h"
 #include "program/run/run_window.h"
 
 namespace orvenda {
@@ -60,6 +63,18 @@ void RefuseChangedDataFiles() {
     }
 }
 
+void KeepLogOfInterruptedLoad() {
+    std::optional<RunJournal> journal;
+    try {
+        journal = ReadRunJournal();
+    } catch (const RunError&) {
+        return;  // a journal that cannot be read records no load to resume
+    }
+    if (journal && !journal->complete) {
+        KeepEarlierFile(platform::system::StateFolder() + "/" + kLogFileName, "run log");
+    }
+}
+
 void RefuseReplacedJournal() {
     if (gResumePoint && ReadRunJournal() != gResumePoint) {
         throw RunError("The run journal '" + RunJournalPath() +
@@ -94,8 +109,10 @@ void BeginLoadJournal(const DataFileNames& fileNames) {
         file.name = AbsoluteName(fileNames[index]);
         file.size = checked->seal.byteCount();
         file.fingerprint = checked->seal.Fingerprint();
+        file.lines = LinesOfKind(kind);
         if (gResumePoint) {
             file.linesLoaded = gResumePoint->files[index].linesLoaded;
+            file.failures = gResumePoint->files[index].failures;
             file.loaded = gResumePoint->files[index].loaded;
         }
     }
@@ -113,6 +130,14 @@ void NoteLineLoaded(FileKind kind, int32_t lineNumber) {
     if (!gLoadJournal || gTargetLost) return;
     JournalFile& file = gLoadJournal->files[IndexOf(kind)];
     file.linesLoaded = std::max(file.linesLoaded, lineNumber);
+    const int32_t before = gResumePoint ? gResumePoint->files[IndexOf(kind)].failures : 0;
+    file.failures = before + gLoadTallies[IndexOf(kind)].Of(LineOutcome::Failed);
+}
+
+bool InterruptedPartHadFailures() {
+    return gResumePoint && std::ranges::any_of(gResumePoint->files, [](const JournalFile& file) {
+               return file.failures > 0;
+           });
 }
 
 void NoteTargetLost() {

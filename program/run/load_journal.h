@@ -17,6 +17,12 @@ namespace orvenda {
 // makes it a fresh load. Also sets gbResumed.
 void SetLoadResumePoint(std::optional<RunJournal> interrupted);
 
+// Before a run other than a resume starts the run log afresh: while the journal records an
+// interrupted load, keeps the log there aside (kept_file.h), so that no check or declined run
+// made before the resume takes away the interrupted load's log. Raises a RunError when it
+// cannot.
+void KeepLogOfInterruptedLoad();
+
 // Raises a RunError when the journal in the state folder is no longer the one being resumed:
 // another run replaced it before this one had the state folder's lock.
 void RefuseReplacedJournal();
@@ -40,8 +46,13 @@ void BeginLoadJournal(const DataFileNames& fileNames);
 // finds itself there; nothing is made twice or lost.
 int32_t LinesLoadedBefore(FileKind kind);
 
-// Every line of `kind`'s file up to `lineNumber` is done. Kept in memory only.
+// Every line of `kind`'s file up to `lineNumber` is done, with the failures that the load's
+// tally (gLoadTallies) has counted in it so far. Kept in memory only.
 void NoteLineLoaded(FileKind kind, int32_t lineNumber);
+
+// Whether the interrupted load that this one resumes had lines invalid or rejected in what it
+// finished: the resumed load then ends as one with rejected lines, whatever its own part did.
+bool InterruptedPartHadFailures();
 
 // The target could not be reached for a line: from it on nothing more counts as done, so
 // that --resume takes the load up there once the target is back (lines that went through

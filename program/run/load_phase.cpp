@@ -4,6 +4,7 @@
 #include <string>
 
 #include "program/datafiles/load_pass.h"
+#include "program/datafiles/rejects_file.h"
 #include "program/datafiles/strong_password.h"
 #include "program/run/connection_test.h"
 #include "program/run/load_journal.h"
@@ -61,11 +62,14 @@ RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCoun
     WriteLog(testMessage);
     MainWindow().ScreenLoad();
 
+    // Only now does a new load replace the record of the last one; a resumed load adds to it.
+    DataFileNames loaded = fileNames;
+    if (!gbAppendRejects) KeepEarlierRejectsFiles(loaded);
     gLoadTallies = {};
-    BeginLoadJournal(fileNames);
-    bool rejected = false;
+    BeginLoadJournal(loaded);
+    bool rejected = InterruptedPartHadFailures();
     for (const FileKind kind : kAllFileKinds) {
-        const LoadResult result = LoadKeepingJournal(kind, fileNames);
+        const LoadResult result = LoadKeepingJournal(kind, loaded);
         if (result == LoadResult::Abandoned) return RunResult::Abandoned;
         rejected |= result == LoadResult::Rejected;
     }

@@ -44,6 +44,16 @@ std::string CompletionText(RunResult result, const std::string& outcome) {
     return OutcomeAndWhereToLook(result, outcome) + RejectsNote();
 }
 
+void LogOutcome(const std::string& outcome) {
+    try {
+        // Without a log of its own the run would only fail to write there again.
+        if (gLogStarted) WriteLog(outcome);
+    } catch (const RunError& error) {
+        MainWindow().ShowMessage({error.what(), kAppTitle, MessageIcon::Exclamation,
+                                  MessageButtons::Ok, MessageAnswer::Ok});
+    }
+}
+
 namespace {
 
 // Runs `run` under the state folder's lock and reports its outcome: in the log, in the
@@ -59,14 +69,7 @@ RunResult RunAndReport(bool pauses, Run run) {
     gbLoadPauses = pauses;
     const RunResult result = run();
     const std::string outcome = OutcomeMessage(result);
-    try {
-        // Without a log of its own the run would only fail to write there again.
-        if (gLogStarted) WriteLog(outcome);
-    } catch (const RunError& error) {
-        // The run is over; the operator still learns its outcome, and why the log lacks it.
-        window.ShowMessage({error.what(), kAppTitle, MessageIcon::Exclamation, MessageButtons::Ok,
-                            MessageAnswer::Ok});
-    }
+    LogOutcome(outcome);
     window.ShowCompletion(CompletionText(result, outcome));
     if (gbViewLog) window.ViewLog(gsLogFile);
     window.ScreenIdle();

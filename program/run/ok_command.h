@@ -36,6 +36,10 @@ std::string OutcomeMessage(RunResult result);
 // be and what to do.
 std::string CompletionText(RunResult result, const std::string& outcome);
 
+// Writes a run's outcome as the last line of its log, when it has one. A log that cannot take
+// it is reported in a box: the run is over, and the operator still learns why the log lacks it.
+void LogOutcome(const std::string& outcome);
+
 // Runs the load with `settings` (file names trimmed here) and reports its outcome. Without any
 // file name it only says that one is needed and returns nothing. While another run uses the
 // state folder it says so and returns RunResult::Stopped, touching no file.

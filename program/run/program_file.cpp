@@ -123,8 +123,14 @@ void ReplaceFile(const std::string& path, std::string_view text, mode_t mode,
     const std::string aside = path + ".new";
     {
         const FileDescriptor file = CreateFreshFile(aside, mode, what);
-        WriteAll(file, text, aside, what);
-        SyncToDisk(file, aside, what);
+        try {
+            WriteAll(file, text, aside, what);
+            SyncToDisk(file, aside, what);
+        } catch (const RunError&) {
+            // A copy that cannot be written whole (a full disk) is not left beside the file.
+            ::unlink(aside.c_str());
+            throw;
+        }
     }
     if (std::rename(aside.c_str(), path.c_str()) != 0) {
         throw SystemError("Cannot replace the " + std::string(what) + " '" + path + "'", errno);

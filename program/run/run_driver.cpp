@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "program/datafiles/preprocess.h"
-#include "program/datafiles/rejects_file.h"
 #include "program/preview/preview_pass.h"
 #include "program/run/load_journal.h"
 #include "program/run/load_phase.h"
@@ -37,7 +36,8 @@ void WriteActionLine(int32_t action) {
 }
 
 // Pre-processes the three files in their order, all of them whatever the earlier ones found,
-// into `items`, and returns the number of items they hold together.
+// into `items`, and returns the number of items they hold together (those left, in a resumed
+// load).
 int64_t PreprocessAllFiles(const DataFileNames& fileNames, ItemCounts& items) {
     bool formatErrors = false;
     int64_t itemSum = 0;
@@ -52,7 +52,10 @@ int64_t PreprocessAllFiles(const DataFileNames& fileNames, ItemCounts& items) {
     }
     window.SetWaitCursor(false);
     if (formatErrors) throw RunError("Errors encountered during pre-processing.");
-    if (itemSum == 0) throw RunError("There is nothing to process in the file(s) specified.");
+    // A resumed load may have nothing left but to mark its journal complete.
+    if (itemSum == 0 && !gbResumed) {
+        throw RunError("There is nothing to process in the file(s) specified.");
+    }
     return itemSum;
 }
 
@@ -72,13 +75,12 @@ RunResult RunPhases(const DataFileNames& fileNames, int32_t action, int32_t pass
         if (memoryLog != nullptr) {
             KeepLogInMemory(*memoryLog);
         } else {
+            if (!gbResumed) KeepLogOfInterruptedLoad();
             OpenLog(gbResumed ? LogStart::Append : LogStart::Fresh);
             if (gbResumed) {
                 RefuseReplacedJournal();
                 WriteLog(ResumePointText());
             }
-            // A preview keeps the last run's rejects files: they belong to that run's log.
-            if (!gbAppendRejects) RemoveRejectsFiles();
         }
         glAction = action;
         glPasswordOption = passwordOption;

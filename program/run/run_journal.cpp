@@ -3,15 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <istream>
 #include <limits>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
 #include "platform/system/program_folder.h"
+#include "program/datafiles/content_seal.h"
 #include "program/run/program_file.h"
 #include "program/run/run_error.h"
 
@@ -19,7 +20,9 @@ namespace orvenda {
 namespace {
 
 constexpr std::string_view kWhat = "run journal";
-constexpr std::string_view kFirstLine = "Orvenda run journal 1";
+// Journals of an earlier format are refused as unreadable: they carry no digest.
+constexpr std::string_view kFirstLine = "Orvenda run journal 2";
+constexpr std::string_view kCheckKey = "check";
 constexpr mode_t kJournalMode = 0600;
 constexpr const char* kFileKeys[] = {"group file", "user file", "relationship file"};
 
@@ -41,6 +44,11 @@ std::string Escaped(std::string_view text) {
 
 std::string YesNo(bool value) { return value ? "yes" : "no"; }
 
+// The line that ends a journal: a digest of every line before it, which any damage fails.
+std::string CheckLine(std::string_view content) {
+    return std::string(kCheckKey) + ": " + Sha256Hex(content) + "\n";
+}
+
 std::string JournalText(const RunJournal& journal) {
     std::ostringstream text;
     text << kFirstLine << '\n'
@@ -55,30 +63,40 @@ std::string JournalText(const RunJournal& journal) {
         const JournalFile& file = journal.files[index];
         if (file.name.empty()) continue;
         text << kFileKeys[index] << ": " << file.size << ' ' << file.fingerprint << ' '
-             << file.linesLoaded << ' ' << YesNo(file.loaded) << ' ' << Escaped(file.name) << '\n';
+             << file.linesLoaded << ' ' << file.lines << ' ' << file.failures << ' '
+             << YesNo(file.loaded) << ' ' << Escaped(file.name) << '\n';
     }
-    return text.str();
+    const std::string content = text.str();
+    return content + CheckLine(content);
 }
 
-// Reads a journal's text; each fault raises the same refusal, naming the line.
+// Reads a journal's text: its lines in the order they are written, every setting and at least
+// one file, each value in its range, the digest last; each fault raises the same refusal,
+// naming the line.
 class JournalReader {
   public:
-    explicit JournalReader(std::string path) : path_(std::move(path)) {}
+    JournalReader(std::string path, std::string_view text) : path_(std::move(path)), text_(text) {}
 
-    RunJournal Read(std::istream& text) {
-        std::string line;
-        if (!std::getline(text, line) || line != kFirstLine) Fail(1);
+    RunJournal Read() {
+        if (NextLine() != kFirstLine) Fail();
+        VerifyCheckLine();
         RunJournal journal;
-        journal.target.applyToPdc = false;
-        int lineNumber = 1;
-        while (std::getline(text, line)) {
-            ++lineNumber;
-            const auto colon = line.find(": ");
-            if (colon == std::string::npos) Fail(lineNumber);
-            const std::string_view key = std::string_view(line).substr(0, colon);
-            value_ = std::string_view(line).substr(colon + 2);
-            if (!ReadSetting(key, journal) && !ReadFile(key, journal)) Fail(lineNumber);
+        Setting("state", [&] { return Choose(journal.complete, "complete", "interrupted"); });
+        Setting("target", [&] { return Choose(journal.target.domain, "domain", "machine"); });
+        Setting("name", [&] { return Unescape(journal.target.name); });
+        Setting("pdc", [&] { return Choose(journal.target.applyToPdc, "yes", "no"); });
+        Setting("action",
+                [&] { return Number(journal.action, kActionAddIgnoreExisting, kActionDelete); });
+        Setting("passwords",
+                [&] { return Number(journal.passwordOption, kPasswordNone, kPasswordStrong); });
+        Setting("must change", [&] { return Choose(journal.mustChange, "yes", "no"); });
+        bool anyFile = false;
+        for (std::size_t index = 0; index < journal.files.size(); ++index) {
+            if (!NextKeyIs(kFileKeys[index])) continue;
+            Setting(kFileKeys[index], [&] { return ReadFile(journal.files[index]); });
+            anyFile = true;
         }
+        if (!anyFile || !NextKeyIs(kCheckKey)) Fail(lineNumber_ + 1);
         return journal;
     }
 
@@ -89,28 +107,48 @@ class JournalReader {
                        "). It is not the journal of an interrupted load: remove it and load the "
                        "files as a new run.");
     }
+    [[noreturn]] void Fail() const { Fail(lineNumber_); }
 
-    bool ReadSetting(std::string_view key, RunJournal& journal) {
-        if (key == "state") return Choose(journal.complete, "complete", "interrupted");
-        if (key == "target") return Choose(journal.target.domain, "domain", "machine");
-        if (key == "name") return Unescape(journal.target.name);
-        if (key == "pdc") return Choose(journal.target.applyToPdc, "yes", "no");
-        if (key == "action") return Number(journal.action, kActionAddIgnoreExisting, kActionDelete);
-        if (key == "passwords")
-            return Number(journal.passwordOption, kPasswordNone, kPasswordStrong);
-        if (key == "must change") return Choose(journal.mustChange, "yes", "no");
-        return false;
+    // The next line, without its line end; a line without one is the journal cut short.
+    std::string_view NextLine() {
+        ++lineNumber_;
+        const auto end = text_.find('\n', at_);
+        if (end == std::string_view::npos) Fail();
+        const std::string_view line = text_.substr(at_, end - at_);
+        at_ = end + 1;
+        return line;
     }
 
-    bool ReadFile(std::string_view key, RunJournal& journal) {
-        for (std::size_t index = 0; index < journal.files.size(); ++index) {
-            if (key != kFileKeys[index]) continue;
-            JournalFile& file = journal.files[index];
-            return Number(file.size) && Word(file.fingerprint) && !file.fingerprint.empty() &&
-                   Number(file.linesLoaded) && Choose(file.loaded, "yes", "no", true) &&
-                   Unescape(file.name) && !file.name.empty();
+    // The last line must be the digest of every line before it.
+    void VerifyCheckLine() const {
+        const auto lastStart = text_.size() < 2 ? 0 : text_.rfind('\n', text_.size() - 2) + 1;
+        const std::string_view content = text_.substr(0, lastStart);
+        if (text_.substr(lastStart) != CheckLine(content)) {
+            Fail(static_cast<int>(std::ranges::count(content, '\n')) + 1);
         }
-        return false;
+    }
+
+    bool NextKeyIs(std::string_view key) const {
+        const std::string_view rest = text_.substr(at_);
+        return rest.starts_with(key) && rest.substr(key.size()).starts_with(": ");
+    }
+
+    // The next line is `key: value`, and `readValue` reads all of the value.
+    template <typename ReadValue>
+    void Setting(std::string_view key, ReadValue readValue) {
+        if (!NextKeyIs(key)) Fail(lineNumber_ + 1);
+        value_ = NextLine().substr(key.size() + 2);
+        if (!readValue() || !value_.empty()) Fail();
+    }
+
+    bool ReadFile(JournalFile& file) {
+        constexpr std::size_t kFingerprintDigits = 64;
+        return Number(file.size) && Word(file.fingerprint) &&
+               file.fingerprint.size() == kFingerprintDigits &&
+               file.fingerprint.find_first_not_of("0123456789abcdef") == std::string::npos &&
+               Number(file.linesLoaded) && Number(file.lines, file.linesLoaded) &&
+               Number(file.failures, 0, file.linesLoaded) && Choose(file.loaded, "yes", "no") &&
+               Unescape(file.name) && !file.name.empty();
     }
 
     // The next space-separated word of the value.
@@ -131,17 +169,14 @@ class JournalReader {
                number <= highest;
     }
 
-    bool Choose(bool& value, std::string_view yes, std::string_view no, bool word = false) {
+    bool Choose(bool& value, std::string_view yes, std::string_view no) {
         std::string choice;
-        if (word) {
-            if (!Word(choice)) return false;
-        } else {
-            choice = value_;
-        }
+        if (!Word(choice)) return false;
         value = choice == yes;
         return choice == yes || choice == no;
     }
 
+    // The rest of the value, unescaped.
     bool Unescape(std::string& text) {
         text.clear();
         for (std::size_t i = 0; i < value_.size(); ++i) {
@@ -158,10 +193,14 @@ class JournalReader {
                 return false;
             }
         }
+        value_ = {};
         return true;
     }
 
     std::string path_;
+    std::string_view text_;
+    std::size_t at_ = 0;  // where the next line starts
+    int lineNumber_ = 0;  // of the line read last
     std::string_view value_;
 };
 
@@ -185,8 +224,8 @@ std::optional<RunJournal> ReadRunJournal() {
     const std::string path = RunJournalPath();
     if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) return std::nullopt;
     const FileDescriptor file = OpenRegularFile(path, O_RDONLY, 0, kWhat);
-    std::istringstream lines(ReadAll(file, path, kWhat));
-    return JournalReader(path).Read(lines);
+    const std::string text = ReadAll(file, path, kWhat);
+    return JournalReader(path, text).Read();
 }
 
 void SaveRunJournal(const RunJournal& journal) {

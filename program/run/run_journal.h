@@ -23,7 +23,9 @@ struct JournalFile {
     std::string name;         // absolute, so that a later run finds it from any folder
     std::uint64_t size = 0;   // bytes, as pre-processing read them
     std::string fingerprint;  // ContentSeal::Fingerprint() of those bytes
+    int32_t lines = 0;        // the file's lines, as pre-processing counted them
     int32_t linesLoaded = 0;  // every line up to this one was applied (or passed over)
+    int32_t failures = 0;     // of those, the lines that were invalid or rejected
     bool loaded = false;      // the whole file was applied
 
     bool operator==(const JournalFile&) const = default;
@@ -50,7 +52,9 @@ DataFileNames FileNamesOf(const RunJournal& journal);
 std::string RunJournalPath();
 
 // The journal in the state folder; nothing when there is none. Raises a RunError that says
-// what to do when it cannot be read or is not a journal.
+// what to do when it cannot be read or is not a journal: any damage (a line lost or changed,
+// a value out of range, the file cut short) fails the digest written as its last line, and
+// every setting must be there.
 std::optional<RunJournal> ReadRunJournal();
 
 // Replaces the journal in the state folder with `journal`, atomically and saved to disk, only

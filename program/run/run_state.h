@@ -61,8 +61,8 @@ extern bool gbLoadPauses;
 // The run resumes an interrupted load: its files (the run log, the password file) are appended
 // to, not started afresh, and the lines the interrupted load finished are passed over.
 extern bool gbResumed;
-// A run's start removes the previous run's rejects files and each starts afresh at its first
-// line; set, a run keeps them and adds its lines to theirs (a resumed run finishing another).
+// A new load keeps the previous load's rejects files aside and each starts afresh at its first
+// line; set, a run adds its lines to theirs (a resumed run finishing another).
 extern bool gbAppendRejects;
 // The shortest password the target accepts, read once per run that makes strong passwords.
 extern int32_t glTargetMinPasswordLength;

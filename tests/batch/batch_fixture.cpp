@@ -1,6 +1,9 @@
 #include "tests/batch/batch_fixture.h"
 
+#include <chrono>
+#include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "platform/system/computer_name.h"
 #include "tests/support/log_file.h"
@@ -16,6 +19,15 @@ std::string BatchProgramTest::LongUserFile(int count) const {
     std::string lines;
     for (int i = 1; i <= count; ++i) lines += "user" + std::to_string(i) + ",,,,,,\r\n";
     return data.WriteFile("long-users.txt", lines);
+}
+
+bool BatchProgramTest::WaitUntilFileHolds(const std::string& path, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!std::filesystem::exists(path) || ReadFileBytes(path).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::vector<int> BatchProgramTest::UsersIn(const std::string& passwords) {

@@ -25,6 +25,9 @@ class BatchProgramTest : public ::testing::Test {
     // A user file of `count` users user1, user2, ...: a load of it pauses a second every
     // hundred lines, long enough to interrupt.
     std::string LongUserFile(int count) const;
+    // Waits, a minute at the most, until the file at `path` exists and holds `text`; false when
+    // it never does.
+    static bool WaitUntilFileHolds(const std::string& path, const std::string& text);
     // The users of LongUserFile named in a password file's text, by number, in its order.
     static std::vector<int> UsersIn(const std::string& passwords);
 

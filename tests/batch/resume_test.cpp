@@ -26,6 +26,8 @@
 namespace orvenda {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using testing::FindUser;
 using ::testing::HasSubstr;
@@ -91,6 +93,11 @@ TEST_F(ResumeTest, CancelledHalfWayResumesToWhatAnUninterruptedLoadMakes) {
     const ProgramResult resumed = Resume();
     ASSERT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_EQ(resumed.out, "Data load completed successfully.\n");
+    // The question counts the items left: the groups after the line it stopped at, then every
+    // user and membership.
+    EXPECT_THAT(resumed.err,
+                HasSubstr("Orvenda is about to attempt at least " +
+                          std::to_string(kGroups + 1 - stoppedAfter + 2 * kUsers) + " change(s)"));
     for (int i = 1; i <= kGroups; ++i) {
         const std::string group = "grp" + std::to_string(i);
         EXPECT_TRUE(testing::LocalGroupExists(group)) << group;
@@ -184,24 +191,111 @@ TEST_F(ResumeTest, KilledBetweenSavesKeepsEachRejectedLineOnceInTheRejectsFile) 
     {
         PipedProgram run(copy.program(), {"--yes", "--users", users});
         // Half-way from the save at line 100 to the next one.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!std::filesystem::exists(rejectsFile) ||
-               ReadFileBytes(rejectsFile).find("\r\nbad*150,") == std::string::npos) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << run.err();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        ASSERT_TRUE(WaitUntilFileHolds(rejectsFile, "\r\nbad*150,")) << run.err();
         run.Signal(SIGKILL);
         EXPECT_EQ(run.Finish(), 128 + SIGKILL) << run.err();
     }
     ASSERT_THAT(Journal(), HasSubstr("state: interrupted\n"));
+    // Someone opened the file up meanwhile; the resumed load's lines are the operator's alone.
+    std::filesystem::permissions(
+        rejectsFile, std::filesystem::perms::others_read | std::filesystem::perms::group_read,
+        std::filesystem::perm_options::add);
 
     const ProgramResult resumed = Resume({"--no-pause"});
     ASSERT_EQ(resumed.status, 2) << resumed.err;
+    EXPECT_EQ(std::filesystem::status(rejectsFile).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const std::string rejects = ReadFileBytes(rejectsFile);
     for (int i = 10; i <= kUsers; i += 10) {
         EXPECT_EQ(Occurrences(rejects, "\r\nbad*" + std::to_string(i) + ",,,,,,\r\n"), 1) << i;
     }
     EXPECT_EQ(Occurrences(rejects, "\r\nbad*"), kUsers / 10) << rejects;
+}
+
+// A journal damaged in any way (a line lost, a value out of range, cut short) is refused, and
+// nothing is loaded: resuming with a default in place of a lost setting, or past a lost file,
+// would make a different load than the one interrupted.
+TEST_F(ResumeTest, ADamagedJournalIsRefusedAndNothingIsLoaded) {
+    const std::string users = LongUserFile(250);
+    Interrupt({"--yes", "--users", users, "--passwords", "random"}, SIGTERM,
+              std::chrono::milliseconds(0));
+    const std::string journal = Journal();
+    const auto withoutLine = [&journal](const std::string& start) {
+        return std::regex_replace(journal, std::regex("(^|\n)" + start + "[^\n]*\n"), "$1");
+    };
+    const struct {
+        const char* damage;
+        std::string text;
+    } damaged[] = {
+        {"last line lost", journal.substr(0, journal.rfind('\n', journal.size() - 2) + 1)},
+        {"action lost", withoutLine("action: ")},
+        {"passwords lost", withoutLine("passwords: ")},
+        {"must change lost", withoutLine("must change: ")},
+        {"lines loaded past the end",
+         std::regex_replace(journal, std::regex("(user file: \\d+ [0-9a-f]+ )\\d+"), "${1}99999")},
+        {"cut short", journal.substr(0, journal.size() / 2)},
+    };
+    const std::string journalPath = copy.PathOf("Orvenda.Journal");
+    for (const auto& [damage, text] : damaged) {
+        ASSERT_NE(text, journal) << damage;
+        data.WriteFile("damaged", text);
+        std::filesystem::copy_file(data.PathOf("damaged"), journalPath,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const ProgramResult refused = Resume();
+        EXPECT_EQ(refused.status, 1) << damage;
+        EXPECT_THAT(refused.err, HasSubstr("The run journal '" + journalPath + "' cannot be read"))
+            << damage;
+        EXPECT_FALSE(FindUser("user250")) << damage;
+    }
+}
+
+// Between a kill and its resume the operator checks the files, declines a run and mistypes a
+// file name: none of these takes the interrupted load's rejects file away, and the resumed
+// load ends with the outcome of the whole load, whose first part rejected lines.
+TEST_F(ResumeTest, AnInterruptedLoadKeepsItsRejectsAndItsOutcomeUntilResumed) {
+    std::string lines = "bad*1,,,,,,\r\n";
+    for (int i = 2; i <= 300; ++i) lines += "user" + std::to_string(i) + ",,,,,,\r\n";
+    const std::string users = data.WriteFile("users.txt", lines);
+    const std::string rejectsFile = copy.PathOf("Orvenda.Rejects.Users.txt");
+    {
+        PipedProgram run(copy.program(), {"--yes", "--users", users});
+        ASSERT_TRUE(run.WaitForError("Loading...\n")) << run.err();
+        ASSERT_TRUE(WaitUntilFileHolds(rejectsFile, "\r\nbad*1,")) << run.err();
+        run.Signal(SIGTERM);
+        EXPECT_EQ(run.Finish(), 3) << run.err();
+    }
+    const std::string rejects = ReadFileBytes(rejectsFile);
+    ASSERT_THAT(rejects, HasSubstr("\r\nbad*1,,,,,,\r\n"));
+
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+    } meanwhile[] = {
+        {{"--check", "--users", users}, 0},
+        {{"--users", users}, 1},  // declined: no --yes and no terminal to answer on
+        {{"--yes", "--users", data.PathOf("usres.txt")}, 1},
+    };
+    for (const auto& [arguments, status] : meanwhile) {
+        EXPECT_EQ(testing::RunProgram(copy.program(), arguments).status, status) << arguments[0];
+        ASSERT_TRUE(std::filesystem::exists(rejectsFile)) << arguments[0];
+        EXPECT_EQ(ReadFileBytes(rejectsFile), rejects) << arguments[0];
+    }
+    // The first part's log is kept aside, its reasons with it.
+    std::vector<std::string> keptLogs;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(copy.program()).parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("Orvenda-") && name.ends_with(".Log")) {
+            keptLogs.push_back(ReadFileBytes(entry.path().string()));
+        }
+    }
+    EXPECT_THAT(keptLogs, Contains(AllOf(HasSubstr("bad*1"), HasSubstr("Data load abandoned"))));
+    const ProgramResult resumed = Resume({"--no-pause"});
+    EXPECT_EQ(resumed.status, 2) << resumed.err;
+    EXPECT_THAT(resumed.out,
+                HasSubstr("Data load complete. One or more items were invalid or rejected."));
+    EXPECT_EQ(ReadFileBytes(rejectsFile), rejects);
+    EXPECT_TRUE(FindUser("user300"));
 }
 
 TEST_F(ResumeTest, RefusedWhenThereIsNothingToResume) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,8 @@ namespace orvenda {
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using testing::GlobalGroupExists;
 using testing::GlobalGroupsOf;
 using ::testing::IsSupersetOf;
@@ -51,6 +55,19 @@ class RejectsFileTest : public RunTest {
     std::string RejectsOf(FileKind kind) const { return ReadFileBytes(RejectsFilePath(kind)); }
     bool RejectsExist(FileKind kind) const {
         return std::filesystem::exists(RejectsFilePath(kind));
+    }
+    // The content of each earlier rejects file of `kind` ("Users") kept beside the log.
+    std::vector<std::string> KeptRejects(const std::string& kind) const {
+        std::vector<std::string> kept;
+        const std::regex name("Orvenda\\.Rejects\\." + kind + "-\\d{4}-\\d\\d-\\d\\d-\\d{6}\\.txt");
+        const auto folder = std::filesystem::path(RejectsFilePath(FileKind::User)).parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (!std::regex_match(entry.path().filename().string(), name)) continue;
+            EXPECT_EQ(entry.status().permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+            kept.push_back(ReadFileBytes(entry.path().string()));
+        }
+        return kept;
     }
 };
 
@@ -174,12 +191,35 @@ TEST_F(RejectsFileTest, ARunStartsWithoutThePreviousRunsFilesAndWritesNoneWhenNo
     ASSERT_TRUE(RejectsExist(FileKind::Group));
     ASSERT_TRUE(RejectsExist(FileKind::User));
 
+    const std::string earlierGroups = RejectsOf(FileKind::Group);
+    const std::string earlierUsers = RejectsOf(FileKind::User);
+
     const auto clean = data.WriteFile("clean.txt", "Good,\r\n");
     const RunResult result = Run(clean, "", "", kActionAddIgnoreExisting);
     ASSERT_EQ(result, RunResult::Completed);
     EXPECT_FALSE(RejectsExist(FileKind::Group));
     EXPECT_FALSE(RejectsExist(FileKind::User));
     EXPECT_EQ(CompletionText(result, OutcomeMessage(result)), OutcomeMessage(result));
+    // Kept, as an operator may have begun fixing them.
+    EXPECT_THAT(KeptRejects("Groups"), ElementsAre(earlierGroups));
+    EXPECT_THAT(KeptRejects("Users"), ElementsAre(earlierUsers));
+}
+
+// The workflow as an operator follows it: the lines fixed in the rejects file itself, which is
+// then loaded alone. It is read before anything moves it, and kept with its fixes under a name
+// with its date and time; the line that fails again makes a new rejects file.
+TEST_F(RejectsFileTest, FixedWhereItIsTheRejectsFileLoadsAloneAndIsKept) {
+    const auto users =
+        data.WriteFile("users.txt", "jsmith,,,,,,\r\nBad*One,,,,,,\r\nBad*Two,,,,,,\r\n");
+    ASSERT_EQ(Run("", users, "", kActionAddIgnoreExisting), RunResult::Rejected);
+    const std::string rejectsFile = RejectsFilePath(FileKind::User);
+    const std::string fixed = Fixed(RejectsOf(FileKind::User), {{"Bad*One", "GoodOne"}});
+    std::ofstream(rejectsFile, std::ios::binary | std::ios::trunc) << fixed;
+
+    ASSERT_EQ(Run("", rejectsFile, "", kActionAddIgnoreExisting), RunResult::Rejected);
+    EXPECT_TRUE(testing::FindUser("GoodOne"));
+    EXPECT_THAT(KeptRejects("Users"), ElementsAre(fixed));
+    EXPECT_THAT(RejectsOf(FileKind::User), EndsWith("\r\n## Line 5\r\nBad*Two,,,,,,\r\n"));
 }
 
 // A resumed run adds its lines to the file of the run it finishes. What that run left in force

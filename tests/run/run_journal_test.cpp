@@ -1,17 +1,28 @@
 #include "program/run/run_journal.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
 
+#include "program/datafiles/content_seal.h"
+#include "program/run/run_error.h"
+#include "tests/support/log_file.h"
 #include "tests/support/run_error_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvenda {
 namespace {
 
+using ::testing::HasSubstr;
+using testing::ReadFileBytes;
 using testing::RunErrorText;
 using testing::TempProgramFolder;
 
@@ -27,8 +38,9 @@ TEST_F(RunJournalTest, ReadsBackWhatWasSavedWhateverTheNamesHold) {
     saved.action = kActionAddUpdateExisting;
     saved.passwordOption = kPasswordRandom;
     saved.mustChange = false;
-    saved.files[1] = {"/data/new\nusers\\ 1.txt", 123456789012, std::string(64, 'a'), 250, false};
-    saved.files[2] = {"/data/rel.txt", 10, std::string(64, 'b'), 3, true};
+    saved.files[1] = {
+        "/data/new\nusers\\ 1.txt", 123456789012, std::string(64, 'a'), 400, 250, 7, false};
+    saved.files[2] = {"/data/rel.txt", 10, std::string(64, 'b'), 3, 3, 0, true};
     SaveRunJournal(saved);
     EXPECT_EQ(ReadRunJournal(), saved);
 
@@ -49,23 +61,110 @@ TEST_F(RunJournalTest, ReadsBackWhatWasSavedWhateverTheNamesHold) {
     }
 }
 
+// While it lives, no file this process writes may grow past `bytes`: as a full disk, each write
+// past it fails.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        const rlimit limit{bytes, before_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+  private:
+    rlimit before_{};
+};
+
+TEST_F(RunJournalTest, ASaveThatCannotBeWrittenLeavesTheLastJournalAndNothingAside) {
+    RunJournal saved;
+    saved.files[1].name = "/data/users.txt";
+    saved.files[1].fingerprint = std::string(64, 'a');
+    SaveRunJournal(saved);
+    RunJournal next = saved;
+    next.files[1].linesLoaded = 100;
+    {
+        const FileSizeLimit full(16);
+        EXPECT_THROW(SaveRunJournal(next), RunError);
+    }
+    EXPECT_EQ(ReadRunJournal(), saved);
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
 TEST_F(RunJournalTest, NoneWhenThereIsNoJournal) { EXPECT_EQ(ReadRunJournal(), std::nullopt); }
 
+// A journal's text ended by the digest of its lines, as a save writes it.
+std::string Sealed(const std::string& content) {
+    return content + "check: " + Sha256Hex(content) + "\n";
+}
+
 TEST_F(RunJournalTest, RefusesWhatIsNotAJournalSayingWhatToDo) {
-    const char* const texts[] = {
+    const std::string settings =
+        "Orvenda run journal 2\nstate: interrupted\ntarget: machine\nname: PC1\npdc: no\n"
+        "action: 1\npasswords: 3\nmust change: yes\n";
+    const std::string fingerprint(64, 'c');
+    std::ofstream(path, std::ios::trunc)
+        << Sealed(settings + "user file: 12 " + fingerprint + " 3 4 0 no /u.txt\n");
+    ASSERT_TRUE(ReadRunJournal()) << "the sound journal the others are made from";
+    const std::string texts[] = {
         "",
-        "Orvenda run journal 1\nstate: maybe\n",
-        "Orvenda run journal 1\naction: 7\n",
-        "Orvenda run journal 1\nuser file: 12 abc many no /u.txt\n",
-        "Orvenda run journal 1\nuser file: 12 abc 3 no \n",
-        "Orvenda run journal 1\nname: a\\tb\n",
-        "Orvenda run journal 1\ncolour: blue\n",
+        Sealed("Orvenda run journal 1\nstate: interrupted\n"),
+        Sealed(settings),  // no data file
+        Sealed(std::regex_replace(settings, std::regex("state: \\w+"), "state: maybe") +
+               "user file: 12 " + fingerprint + " 3 4 0 no /u.txt\n"),
+        Sealed(std::regex_replace(settings, std::regex("action: 1"), "action: 7") +
+               "user file: 12 " + fingerprint + " 3 4 0 no /u.txt\n"),
+        Sealed(std::regex_replace(settings, std::regex("action: 1\n"), "") + "user file: 12 " +
+               fingerprint + " 3 4 0 no /u.txt\n"),
+        Sealed(std::regex_replace(settings, std::regex("name: PC1"), "name: a\\tb") +
+               "user file: 12 " + fingerprint + " 3 4 0 no /u.txt\n"),
+        Sealed(settings + "colour: blue\nuser file: 12 " + fingerprint + " 3 4 0 no /u.txt\n"),
+        Sealed(settings + "user file: 12 abc 3 4 0 no /u.txt\n"),
+        Sealed(settings + "user file: 12 " + fingerprint + " many 4 0 no /u.txt\n"),
+        Sealed(settings + "user file: 12 " + fingerprint + " 3 4 0 no \n"),
+        Sealed(settings + "user file: 12 " + fingerprint + " 5 4 0 no /u.txt\n"),  // past the end
+        Sealed(settings + "user file: 12 " + fingerprint + " 3 4 4 no /u.txt\n"),  // failures
+        Sealed(settings + "user file: 12 " + fingerprint + " 3 4 0 no /u.txt\n") + "\n",
     };
-    for (const char* text : texts) {
+    for (const std::string& text : texts) {
         std::ofstream(path, std::ios::trunc) << text;
         const std::string refusal = RunErrorText([] { ReadRunJournal(); });
         EXPECT_EQ(refusal.find("The run journal '" + path + "' cannot be read"), 0u) << text;
         EXPECT_NE(refusal.find("load the files as a new run"), std::string::npos) << refusal;
+    }
+}
+
+// Any line lost or changed in a saved journal fails its digest.
+TEST_F(RunJournalTest, RefusesAJournalWithAnyLineLostOrChanged) {
+    RunJournal saved;
+    saved.target = {true, "CORP", false};
+    saved.passwordOption = kPasswordRandom;
+    saved.files[0] = {"/data/groups.txt", 30, std::string(64, 'a'), 3, 3, 0, true};
+    saved.files[1] = {"/data/users.txt", 3000, std::string(64, 'b'), 300, 120, 2, false};
+    SaveRunJournal(saved);
+    const std::string text = ReadFileBytes(path);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at) + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    for (std::size_t lost = 0; lost < lines.size(); ++lost) {
+        std::string without;
+        std::string changed;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i != lost) without += lines[i];
+            changed += i != lost ? lines[i] : lines[i].substr(0, 1) + "x" + lines[i].substr(2);
+        }
+        for (const std::string& damaged : {without, changed}) {
+            std::ofstream(path, std::ios::trunc) << damaged;
+            EXPECT_THAT(RunErrorText([] { ReadRunJournal(); }), HasSubstr("cannot be read"))
+                << damaged;
+        }
     }
 }
 
