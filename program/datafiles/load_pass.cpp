@@ -17,6 +17,7 @@
 #include "program/datafiles/rejects_file.h"
 #include "program/run/load_journal.h"
 #include "program/run/prompts.h"
+#include "program/run/refusal_pause.h"
 #include "program/run/run_log.h"
 #include "program/run/run_window.h"
 
@@ -26,11 +27,6 @@ namespace {
 constexpr int32_t kRepaintEveryLines = 20;
 constexpr int32_t kPauseEveryLines = 100;
 constexpr uint32_t kPauseMilliseconds = 1000;
-
-// A call that the target refuses for want of resources (or because another program keeps
-// the database busy) gets a breather and is made again, a few times.
-constexpr int kResourceRetries = 3;
-constexpr uint32_t kResourceRetryMilliseconds = 2000;
 
 // One valid data line, ready to be applied. Its password, when it has one, is made once.
 class DataLineItem {
@@ -114,31 +110,6 @@ class DataLineItem {
     PasswordFile* passwordFile_ = nullptr;  // holds this user's line, when it has one
     std::string item_;
     std::vector<std::string> related_;
-};
-
-// Decides on each refused call of the load: a pause in which the window takes a Cancel, then
-// the same call again, a few times. A cancel confirmed during the pause ends the retries; the
-// load then stops after the line.
-class RefusalPause {
-  public:
-    explicit RefusalPause(RunWindow& window) : window_(window) {}
-
-    bool TryAgain(int refusals) {
-        if (refusals > kResourceRetries || cancelConfirmed_) return false;
-        platform::system::Sleep(kResourceRetryMilliseconds);
-        window_.ProcessPendingEvents();
-        if (gbCancel && ConfirmCancel()) {
-            cancelConfirmed_ = true;
-            return false;
-        }
-        return true;
-    }
-
-    bool cancelConfirmed() const { return cancelConfirmed_; }
-
-  private:
-    RunWindow& window_;
-    bool cancelConfirmed_ = false;
 };
 
 // The generated-password file belongs to the user file under a generating policy when adding.
