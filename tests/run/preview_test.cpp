@@ -62,6 +62,13 @@ std::vector<::testing::Matcher<PreviewLine>> Lines(const std::vector<Expected>& 
     return matchers;
 }
 
+// How the run's summary would count the file's lines, as the preview forecasts them.
+decltype(LoadTally::outcomes) SummaryCounts(const FilePreview& file) {
+    LoadTally forecast;
+    for (const PreviewLine& line : file.lines) forecast.Count(SummaryOutcome(line.outcome));
+    return forecast.outcomes;
+}
+
 // The target every table row starts from: global group Staff (jsmith a member), local group
 // Printers (Staff a member), users jsmith and mbrown.
 constexpr const char* kBaseGroups = "Staff, old comment\r\n#LOCAL\r\nPrinters,\r\n";
@@ -244,11 +251,8 @@ TEST_P(PreviewOutcomeTest, ForecastsEachLineAsTheRunThenCountsIt) {
     EXPECT_EQ(preview, run);
     for (const FileKind kind : kAllFileKinds) {
         const auto index = static_cast<std::size_t>(kind) - 1;
-        LoadTally forecast;
-        for (const PreviewLine& line : report.files[index].lines) {
-            forecast.Count(SummaryOutcome(line.outcome));
-        }
-        EXPECT_EQ(forecast.outcomes, gLoadTallies[index].outcomes) << "file " << index + 1;
+        EXPECT_EQ(SummaryCounts(report.files[index]), gLoadTallies[index].outcomes)
+            << "file " << index + 1;
     }
 }
 
@@ -336,11 +340,7 @@ TEST_P(PreviewAgreesWithRunTest, LineByLine) {
             << files[index] << "\n"
             << PreviewText(report);
 
-        LoadTally forecast;
-        for (const PreviewLine& line : report.files[index].lines) {
-            forecast.Count(SummaryOutcome(line.outcome));
-        }
-        EXPECT_EQ(forecast.outcomes, gLoadTallies[index].outcomes) << files[index];
+        EXPECT_EQ(SummaryCounts(report.files[index]), gLoadTallies[index].outcomes) << files[index];
     }
 }
 
