@@ -1,7 +1,7 @@
 #pragma once
 
 // What a target decides on its own about the accounts a load names, said in one place: the run
-// acts on it and a preview forecasts by it, so the two never disagree.
+// acts on it and a preview forecasts by it, so that the two agree.
 
 #include <cstdint>
 #include <string>
@@ -13,8 +13,9 @@ namespace orvenda {
 inline constexpr int32_t kSpecialAccount = 1371;  // ERROR_SPECIAL_ACCOUNT
 
 // Whether `name` (in any case) is one of the accounts a domain is made with (Administrator,
-// Domain Users, Administrators, krbtgt, ...), which no target lets a load delete. The run
-// refuses their deletion itself, with the same text on every target.
+// Domain Users, Administrators, krbtgt, ...), which targets do not let a load delete. The run
+// refuses their deletion itself, with the same text on every target (a Samba DC's own refusal
+// is 31 or 5).
 bool IsBuiltInAccount(std::string_view name);
 
 // The global group that a target makes every new user a member of, as its primary group.
