@@ -7,9 +7,7 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -276,26 +274,6 @@ DataFileNames MixedFiles(const testing::TempFolder& data, const std::string& com
                                "Printers, interactive\r\nPrinters, newu, jsmith\r\n")};
 }
 
-// The numbers of the lines that the run's log says failed, by the file they are in: "Line N:"
-// for an invalid line, "occurred on line N" for a rejected one.
-std::map<std::string, std::set<int32_t>> FailedLinesInLog(const std::string& log) {
-    static const std::regex loading(R"(^\S+\s+Loading (.*)$)");
-    static const std::regex failed(R"(^\S+\s+Line (\d+): |occurred on line (\d+)$)");
-    std::map<std::string, std::set<int32_t>> lines;
-    std::string file;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        if (line.ends_with('\r')) line.pop_back();
-        std::smatch match;
-        if (std::regex_search(line, match, loading)) {
-            file = match[1];
-        } else if (std::regex_search(line, match, failed)) {
-            lines[file].insert(std::stoi(match[match[1].matched ? 1 : 2]));
-        }
-    }
-    return lines;
-}
-
 // Each line of `numbers` as "N ok" or "N fails", one a line.
 std::string Verdicts(const std::set<int32_t>& numbers, const std::set<int32_t>& failing) {
     std::string text;
@@ -323,7 +301,7 @@ TEST_P(PreviewAgreesWithRunTest, LineByLine) {
     const RunResult run = Run(files[0], files[1], files[2], GetParam().action);
 
     EXPECT_EQ(preview, run);
-    const auto failedInRun = FailedLinesInLog(ReadFileBytes(gsLogFile));
+    const auto failedInRun = testing::FailedLinesOfLog(ReadFileBytes(gsLogFile));
     for (const FileKind kind : kAllFileKinds) {
         const auto index = static_cast<std::size_t>(kind) - 1;
         std::set<int32_t> numbers;
