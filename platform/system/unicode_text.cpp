@@ -46,24 +46,31 @@ locale_t UnicodeLocale() {
 
 }  // namespace
 
-DecodedUtf8 DecodeUtf8(std::string_view text) {
+std::size_t Utf8SequenceLength(std::string_view text, char32_t* decoded) {
     static constexpr char32_t kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
     static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (text.empty()) return 0;
+    const std::size_t length = SequenceLength(static_cast<unsigned char>(text[0]));
+    if (length == 0 || length > text.size()) return 0;
+    char32_t code = static_cast<unsigned char>(text[0]) & kLeadMask[length];
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    if (decoded != nullptr) *decoded = code;
+    return length;
+}
+
+DecodedUtf8 DecodeUtf8(std::string_view text) {
     DecodedUtf8 decoded;
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = SequenceLength(lead);
-        char32_t code = lead & kLeadMask[length];
-        bool ok = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; ok && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            ok = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        ok =
-            ok && code >= kSmallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        if (ok) {
+        char32_t code = 0;
+        if (const std::size_t length = Utf8SequenceLength(text.substr(i), &code)) {
             decoded.characters += code;
             i += length;
         } else {

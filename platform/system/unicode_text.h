@@ -15,6 +15,9 @@ struct DecodedUtf8 {
 };
 
 DecodedUtf8 DecodeUtf8(std::string_view text);
+// The length of the UTF-8 sequence that `text` starts with, with its character in `decoded`
+// when that is given; 0 when text is empty or starts with a byte sequence that is not UTF-8.
+std::size_t Utf8SequenceLength(std::string_view text, char32_t* decoded = nullptr);
 void AppendUtf8(std::string& out, char32_t character);
 
 // Case mapping from the C.UTF-8 locale's tables, whatever the process locale, so that every

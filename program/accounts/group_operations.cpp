@@ -3,6 +3,7 @@
 #include "program/accounts/account_records.h"
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/operation_failure.h"
+#include "program/accounts/target_rules.h"
 #include "program/run/run_log.h"
 
 namespace orvenda {
@@ -66,7 +67,13 @@ OperationResult RemoveGroup(const std::string& server, int32_t global, const std
     if (lookup.status == halvern::kSuccess) {
         const CallOutcome removal = result.Call(
             CallStep::Delete, groupName, "",
-            [&] { return halvern::DeleteGroup(global, server, groupName); }, retry);
+            [&] {
+                // Refused here, as every target refuses it, in the same words on every target.
+                return IsBuiltInAccount(groupName)
+                           ? kSpecialAccount
+                           : halvern::DeleteGroup(global, server, groupName);
+            },
+            retry);
         NoteFailure(result, removal,
                     "Failed to delete group '" + groupName + "' from the target SAM database: ");
         return result;

@@ -207,6 +207,15 @@ int32_t GetDomainServer(const std::string& server, const std::string& domainName
     return status;
 }
 
+int32_t GetDomainName(const std::string& server, std::string& result) {
+    NarrowText narrow(result);
+    char* buffer = narrow.data();
+    const int32_t status =
+        CallLibrary<decltype(::GetDomainName)>("GetDomainName", server.c_str(), &buffer);
+    result = narrow.Text();
+    return status;
+}
+
 std::string LastProblem() {
     std::string buffer(kProblemBytes, '\0');
     CallLibrary<decltype(::GetLastProblem)>("GetLastProblem", buffer.data(), kProblemBytes);

@@ -63,6 +63,10 @@ int32_t GetMinPasswordLength(const std::string& server, int32_t& length);
 int32_t GetDomainServer(const std::string& server, const std::string& domainName,
                         std::string& result);
 
+// The caller fills `result` with blanks first; on success it holds the name of the account
+// domain of `server`, and is untouched otherwise.
+int32_t GetDomainName(const std::string& server, std::string& result);
+
 // What the library knows about the failure of the call just made, beyond its status (which
 // file or server, what to do about it): one explanation per line, or empty. Ask right after
 // the call that failed, as the next call forgets it.

@@ -23,6 +23,18 @@ constexpr int32_t kUnreachableStatuses[] = {
 
 bool NeverRetry(int /*refusals*/) { return false; }
 
+int32_t CallWhileRefused(const std::function<int32_t()>& call, const RetryDecision& retry,
+                         int* retries) {
+    int madeAgain = 0;
+    int32_t status = call();
+    while (status == kInsufficientResources && retry(madeAgain + 1)) {
+        ++madeAgain;
+        status = call();
+    }
+    if (retries != nullptr) *retries = madeAgain;
+    return status;
+}
+
 bool OperationResult::TargetUnreachable() const {
     return std::ranges::any_of(calls, [](const CallOutcome& call) {
         return std::ranges::find(kUnreachableStatuses, call.status) !=
@@ -37,12 +49,7 @@ CallOutcome OperationResult::Call(CallStep step, std::string account, std::strin
     outcome.step = step;
     outcome.account = std::move(account);
     outcome.group = std::move(group);
-    int refusals = 0;
-    outcome.status = call();
-    while (outcome.status == kInsufficientResources && retry(++refusals)) {
-        ++outcome.retries;
-        outcome.status = call();
-    }
+    outcome.status = CallWhileRefused(call, retry, &outcome.retries);
     if (outcome.status != halvern::kSuccess) outcome.problem = halvern::LastProblem();
     calls.push_back(outcome);
     return outcome;

@@ -38,6 +38,11 @@ using RetryDecision = std::function<bool(int refusals)>;
 // Takes the first refusal as the answer.
 bool NeverRetry(int refusals);
 
+// Makes `call` (which returns a library status), and again while the target refuses it for want
+// of resources and `retry` agrees; the last status. `retries` counts the calls made again.
+int32_t CallWhileRefused(const std::function<int32_t()>& call, const RetryDecision& retry,
+                         int* retries = nullptr);
+
 struct OperationResult {
     std::vector<CallOutcome> calls;  // every library call, in the order made
     bool failed = false;             // anything failed; the run log says what and why

@@ -5,6 +5,7 @@
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/net_error_text.h"
 #include "program/accounts/operation_failure.h"
+#include "program/accounts/target_rules.h"
 #include "program/run/run_log.h"
 #include "program/run/run_state.h"
 
@@ -136,8 +137,13 @@ OperationResult RemoveUser(const std::string& server, const std::string& name,
     const CallOutcome lookup = LookUpUser(result, server, name, user, retry);
 
     if (lookup.status == halvern::kSuccess) {
+        // Refused here, as every target refuses it, in the same words on every target.
         const CallOutcome removal = result.Call(
-            CallStep::Delete, name, "", [&] { return halvern::DeleteUser(server, name); }, retry);
+            CallStep::Delete, name, "",
+            [&] {
+                return IsBuiltInAccount(name) ? kSpecialAccount : halvern::DeleteUser(server, name);
+            },
+            retry);
         NoteFailure(result, removal,
                     "Failed to delete user '" + name + "' from the target SAM database: ");
         return result;

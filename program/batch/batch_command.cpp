@@ -46,10 +46,11 @@ std::string_view FileLabelOf(FileKind kind) {
     return "Relationship file ";
 }
 
+constexpr const char* kNoDataFiles =
+    "name at least one data file: --groups FILE, --users FILE or --relationships FILE";
+
 int MissingDataFiles() {
-    WriteText(STDERR_FILENO,
-              "orvenda: name at least one data file: --groups FILE, --users FILE or "
-              "--relationships FILE\n");
+    WriteText(STDERR_FILENO, std::string("orvenda: ") + kNoDataFiles + "\n");
     return kExitUsage;
 }
 
@@ -132,16 +133,21 @@ int CheckCommand(const RunSettings& settings) {
 int PreviewBatchCommand(const BatchOptions& options) {
     // Halvern, loaded at the first account call, then refuses any write, whatever happens.
     setenv(netapi::kReadOnlyVariable, "1", 1);
+    const bool json = options.format == PreviewFormat::Json;
     const std::optional<PreviewRun> run = PreviewCommand(options.settings);
-    if (!run) return MissingDataFiles();
+    if (!run) {
+        if (json) WriteText(STDOUT_FILENO, StoppedPreviewJson(kNoDataFiles, kExitUsage, {}));
+        return MissingDataFiles();
+    }
     if (run->result == RunResult::Stopped) {
         // Why, and what pre-processing found, for the operator; standard output says it failed.
         WriteText(STDERR_FILENO, PreviewRunText(*run));
-        WriteText(STDOUT_FILENO, gsLastError + "\n");
+        WriteText(STDOUT_FILENO,
+                  json ? StoppedPreviewJson(gsLastError, kExitFailure, run->preprocessing)
+                       : gsLastError + "\n");
         return kExitFailure;
     }
-    WriteText(STDOUT_FILENO, options.format == PreviewFormat::Json ? PreviewJson(run->report)
-                                                                   : PreviewText(run->report));
+    WriteText(STDOUT_FILENO, json ? PreviewJson(run->report) : PreviewText(run->report));
     return static_cast<int>(run->result);
 }
 

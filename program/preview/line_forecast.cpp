@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/system/unicode_text.h"
+#include "program/accounts/net_error_text.h"
+#include "program/accounts/target_rules.h"
 #include "program/datafiles/passwords.h"
 
 namespace orvenda {
@@ -60,10 +62,11 @@ MembershipPairs PairsOf(const FieldSet& fields, const DirectiveState& directives
     return result;
 }
 
-// Global groups take users; local groups take users and global groups.
+// Global groups take users; local groups take users, global groups and well-known principals.
 bool CanHold(AccountKind group, AccountKind member) {
     if (member == AccountKind::User) return true;
-    return group == AccountKind::LocalGroup && member == AccountKind::GlobalGroup;
+    return group == AccountKind::LocalGroup &&
+           (member == AccountKind::GlobalGroup || member == AccountKind::WellKnownPrincipal);
 }
 
 }  // namespace
@@ -84,7 +87,10 @@ PreviewLine LineForecast::Forecast(FileKind kind, const FieldSet& fields,
 bool LineForecast::SettledByWhatIsHeld(PreviewLine& line, const PlannedAccount& wanted) {
     const PlannedAccount held = state_.Account(line.name);
     if (glAction == kActionDelete) {
-        if (held.kind == wanted.kind) {
+        if (held.kind == wanted.kind && IsBuiltInAccount(line.name)) {
+            line.outcome = PreviewOutcome::BuiltIn;
+            line.reason = NetErrorText(kSpecialAccount);
+        } else if (held.kind == wanted.kind) {
             line.outcome = PreviewOutcome::Delete;
             state_.Plan(line.name, {});
         } else {
@@ -135,6 +141,7 @@ PreviewLine LineForecast::ForecastUser(const FieldSet& fields) {
     } else {
         line.outcome = PreviewOutcome::Create;
         state_.Plan(line.name, wanted);
+        state_.PlanMembership(kPrimaryGroupOfNewUsers, AccountKind::GlobalGroup, line.name, true);
     }
     return line;
 }
@@ -156,12 +163,15 @@ PreviewLine LineForecast::ForecastRelationship(const FieldSet& fields,
     };
     for (const auto& [group, member] : memberships.pairs) {
         const AccountKind groupKind = state_.Account(group).kind;
-        const AccountKind memberKind = state_.Account(member).kind;
         if (groupKind != memberships.groupKind) {
             fail(PreviewOutcome::GroupMissing,
                  "there is no " + Described(memberships.groupKind, group));
             continue;
         }
+        // A local group resolves "DOMAIN\name" and well-known principals as the target does.
+        const auto [memberName, memberKind] = groupKind == AccountKind::LocalGroup
+                                                  ? state_.LocalGroupMember(member)
+                                                  : std::pair{member, state_.Account(member).kind};
         if (!CanHold(groupKind, memberKind)) {
             fail(PreviewOutcome::MemberMissing, memberKind == AccountKind::None
                                                     ? "there is no account " + Quoted(member)
@@ -171,7 +181,7 @@ PreviewLine LineForecast::ForecastRelationship(const FieldSet& fields,
             continue;
         }
         const auto& members = state_.Members(group, groupKind);
-        const bool isMember = members && members->contains(PlannedState::Folded(member));
+        const bool isMember = members && members->contains(PlannedState::Folded(memberName));
         if (!members) {
             reasons.push_back("whether " + Quoted(member) + " is a member of " +
                               Described(groupKind, group) +
@@ -185,7 +195,7 @@ PreviewLine LineForecast::ForecastRelationship(const FieldSet& fields,
                  Quoted(member) + " is not a member of " + Described(groupKind, group));
             continue;
         }
-        state_.PlanMembership(group, groupKind, member, add);
+        state_.PlanMembership(group, groupKind, memberName, add);
     }
     for (const std::string& reason : reasons) {
         if (!line.reason.empty()) line.reason += "; ";

@@ -7,6 +7,7 @@
 #include "program/accounts/account_records.h"
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/net_error_text.h"
+#include "program/accounts/target_rules.h"
 #include "program/accounts/user_operations.h"
 #include "program/run/run_error.h"
 
@@ -37,6 +38,8 @@ std::string KindName(AccountKind kind) {
             return "global group";
         case AccountKind::LocalGroup:
             return "local group";
+        case AccountKind::WellKnownPrincipal:
+            return "well-known principal";
         case AccountKind::None:
             break;
     }
@@ -49,8 +52,10 @@ std::string PlannedState::Folded(const std::string& name) {
 
 PlannedAccount PlannedState::Read(const std::string& name) const {
     UserRecord user;
-    InitUserRecord(user);
-    const int32_t userStatus = halvern::GetUserInfo(server_, name, user);
+    const int32_t userStatus = Ask([&] {
+        InitUserRecord(user);
+        return halvern::GetUserInfo(server_, name, user);
+    });
     if (userStatus == halvern::kSuccess) {
         return {AccountKind::User,
                 {{"FullName", TextOf(user.full_name)},
@@ -62,9 +67,12 @@ PlannedAccount PlannedState::Read(const std::string& name) const {
     }
     if (!IsMissing(userStatus)) StopOnRead("user", name, userStatus);
     for (const AccountKind kind : {AccountKind::GlobalGroup, AccountKind::LocalGroup}) {
-        GroupRecord group = BlankGroupRecord();
+        GroupRecord group;
         const int32_t global = kind == AccountKind::GlobalGroup ? halvern::kTrue : halvern::kFalse;
-        const int32_t status = halvern::GetGroupInfo(global, server_, name, group);
+        const int32_t status = Ask([&] {
+            group = BlankGroupRecord();
+            return halvern::GetGroupInfo(global, server_, name, group);
+        });
         if (status == halvern::kSuccess) return {kind, {{"Comment", TextOf(group.comment)}}};
         if (!IsMissing(status)) StopOnRead(KindName(kind), name, status);
     }
@@ -98,13 +106,42 @@ const std::optional<std::set<std::string>>& PlannedState::Members(const std::str
     std::optional<std::set<std::string>>& members = members_[key];
     if (Account(group).kind != kind) return members = std::set<std::string>{};  // no such group
     std::vector<std::string> names;
-    const int32_t status = kind == AccountKind::GlobalGroup
-                               ? halvern::GetGroupUsers(server_, group, names)
-                               : halvern::GetLocalGroupMembers(server_, group, names);
+    const int32_t status = Ask([&] {
+        names.clear();
+        return kind == AccountKind::GlobalGroup
+                   ? halvern::GetGroupUsers(server_, group, names)
+                   : halvern::GetLocalGroupMembers(server_, group, names);
+    });
     if (status != halvern::kSuccess) return members;  // the target does not list them
     members.emplace();
     for (const std::string& name : names) members->insert(Folded(name));
     return members;
+}
+
+std::pair<std::string, AccountKind> PlannedState::LocalGroupMember(const std::string& written) {
+    const LocalGroupMemberName named = LocalGroupMemberNameOf(written, DomainName());
+    if (!named.account.empty()) {
+        const AccountKind kind = Account(named.account).kind;
+        if (kind != AccountKind::None) return {named.account, kind};
+    }
+    if (!named.principal.empty()) return {named.principal, AccountKind::WellKnownPrincipal};
+    return {written, AccountKind::None};
+}
+
+int32_t PlannedState::Ask(const std::function<int32_t()>& read) const {
+    return CallWhileRefused(read, retry_);
+}
+
+const std::string& PlannedState::DomainName() {
+    if (!domainName_) {
+        std::string name;
+        const int32_t status = Ask([&] {
+            name = BlankText();
+            return halvern::GetDomainName(server_, name);
+        });
+        domainName_ = status == halvern::kSuccess ? name : "";
+    }
+    return *domainName_;
 }
 
 void PlannedState::PlanMembership(const std::string& group, AccountKind kind,

@@ -3,19 +3,24 @@
 // The target as a preview sees it: what the target holds, read once per account and group as
 // the lines need it, with the changes of the lines before laid over it. A line thus sees the
 // accounts and memberships that the earlier lines of the same run would have made or removed,
-// and nothing is ever written.
+// and nothing is ever written. A read that the target refuses for want of resources is made
+// again while the RetryDecision agrees, as the load's calls are.
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+
+#include "program/accounts/operation_result.h"
 
 namespace orvenda {
 
-enum class AccountKind { None, User, GlobalGroup, LocalGroup };
+// WellKnownPrincipal: no account, but a member that local groups take (target_rules.h).
+enum class AccountKind { None, User, GlobalGroup, LocalGroup, WellKnownPrincipal };
 
-// "user", "global group" or "local group".
+// "user", "global group", "local group" or "well-known principal".
 std::string KindName(AccountKind kind);
 
 // One account as the run would find it: its kind and, by the data files' field names, the
@@ -28,7 +33,8 @@ struct PlannedAccount {
 
 class PlannedState {
   public:
-    explicit PlannedState(std::string server) : server_(std::move(server)) {}
+    PlannedState(std::string server, RetryDecision retry)
+        : server_(std::move(server)), retry_(std::move(retry)) {}
 
     // The account that holds `name`, kind None when none does. Raises a RunError when the target
     // cannot say.
@@ -43,13 +49,23 @@ class PlannedState {
     void PlanMembership(const std::string& group, AccountKind kind, const std::string& member,
                         bool add);
 
+    // The name and kind of what a member written `written` of a local group resolves to on the
+    // target: an account, or else a well-known principal; kind None for neither.
+    std::pair<std::string, AccountKind> LocalGroupMember(const std::string& written);
+
     // Names compare as the account database compares them: without regard to case.
     static std::string Folded(const std::string& name);
 
   private:
     PlannedAccount Read(const std::string& name) const;
+    // The status of `read`, made again while the target refuses it and retry_ agrees.
+    int32_t Ask(const std::function<int32_t()>& read) const;
+    // The target's account domain, read once; empty when the target does not say.
+    const std::string& DomainName();
 
     std::string server_;
+    RetryDecision retry_;
+    std::optional<std::string> domainName_;
     std::map<std::string, PlannedAccount> accounts_;                       // by folded name
     std::map<std::string, std::optional<std::set<std::string>>> members_;  // by folded group
 };

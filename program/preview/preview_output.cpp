@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/system/unicode_text.h"
 #include "program/run/file_kind_label.h"
 
 namespace orvenda {
@@ -75,9 +76,29 @@ std::string TextCounts(const FilePreview& file) {
     return text;
 }
 
+// A JSON string of `text`. A byte that is not part of UTF-8 is escaped as the lone surrogate
+// U+DC80 to U+DCFF that stands for it (as Python's "surrogateescape" does), so that the report
+// stays valid JSON and the byte can be recovered.
 std::string JsonString(std::string_view text) {
     std::string json = "\"";
-    for (const char c : text) {
+    const auto escaped = [&json](unsigned code) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "\\u%04x", code);
+        json += buffer;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            const std::size_t length = platform::system::Utf8SequenceLength(text.substr(i));
+            if (length == 0) {
+                escaped(0xDC00u | byte);
+            } else {
+                json += text.substr(i, length);
+                i += length - 1;
+            }
+            continue;
+        }
         switch (c) {
             case '"':
                 json += "\\\"";
@@ -95,10 +116,8 @@ std::string JsonString(std::string_view text) {
                 json += "\\t";
                 break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    json += escaped;
+                if (byte < 0x20) {
+                    escaped(byte);
                 } else {
                     json += c;
                 }
@@ -200,6 +219,12 @@ std::string PreviewJson(const PreviewReport& report) {
         json += "],\n   \"counts\": " + JsonCounts({&file}) + "}";
     }
     return json + "],\n \"counts\": " + JsonCounts(named) + "}\n";
+}
+
+std::string StoppedPreviewJson(const std::string& reason, int status,
+                               const std::vector<std::string>& preprocessing) {
+    return "{\"stopped\": " + JsonString(reason) + ", \"status\": " + std::to_string(status) +
+           ", \"preprocessing\": " + JsonArray(preprocessing) + "}\n";
 }
 
 }  // namespace orvenda

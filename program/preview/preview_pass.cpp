@@ -9,6 +9,7 @@
 #include "program/datafiles/line_reader.h"
 #include "program/preview/line_forecast.h"
 #include "program/preview/planned_state.h"
+#include "program/run/refusal_pause.h"
 #include "program/run/run_error.h"
 #include "program/run/run_window.h"
 
@@ -16,6 +17,7 @@ namespace orvenda {
 namespace {
 
 constexpr int32_t kEventsEveryLines = 20;
+constexpr const char* kCancelled = "Preview cancelled.";
 
 FilePreview PreviewFile(FileKind kind, const std::string& fileName, LineForecast& forecast) {
     FilePreview preview{fileName, {}};
@@ -29,7 +31,7 @@ FilePreview PreviewFile(FileKind kind, const std::string& fileName, LineForecast
     FieldSet fields;
     for (int32_t read = 0; !file.AtEnd(); ++read) {
         if (read % kEventsEveryLines == 0) window.ProcessPendingEvents();
-        if (gbCancel || window.StopRequested()) throw RunError("Preview cancelled.");
+        if (gbCancel || window.StopRequested()) throw RunError(kCancelled);
         switch (ReadDataLine(file, layout, fields, lineNumber)) {
             case ReadResult::EndOfFile:
                 break;
@@ -54,9 +56,10 @@ FilePreview PreviewFile(FileKind kind, const std::string& fileName, LineForecast
 // The target's minimum password length into `report`, with what it leaves unknown, and the stop
 // it means for a run: the run's test user has no password, unless passwords are strong ones,
 // which are made as long as the target asks (for the test user too).
-void ReadPasswordPolicy(PreviewReport& report) {
+void ReadPasswordPolicy(PreviewReport& report, const RetryDecision& retry) {
     int32_t length = 0;
-    const int32_t status = halvern::GetMinPasswordLength(report.server, length);
+    const int32_t status = CallWhileRefused(
+        [&] { return halvern::GetMinPasswordLength(report.server, length); }, retry);
     if (status != halvern::kSuccess) {
         report.notes.push_back("The target's minimum password length could not be read (" +
                                NetErrorText(status) + "): passwords are not checked.");
@@ -82,8 +85,15 @@ PreviewReport PreviewLoad(const DataFileNames& fileNames) {
     PreviewReport report;
     report.server = gsServer;
     report.action = glAction;
-    ReadPasswordPolicy(report);
-    PlannedState state(gsServer);
+    // A busy target gets the load's pauses; a cancel confirmed in one ends the preview.
+    RefusalPause refusalPause(MainWindow());
+    const RetryDecision retry = [&](int refusals) {
+        const bool again = refusalPause.TryAgain(refusals);
+        if (refusalPause.cancelConfirmed()) throw RunError(kCancelled);
+        return again;
+    };
+    ReadPasswordPolicy(report, retry);
+    PlannedState state(gsServer, retry);
     LineForecast forecast(state, report);
     for (const FileKind kind : kAllFileKinds) {
         const auto index = static_cast<std::size_t>(kind) - 1;

@@ -20,6 +20,8 @@ std::string_view OutcomeWord(PreviewOutcome outcome) {
             return "membership-removed";
         case PreviewOutcome::NotFound:
             return "not-found";
+        case PreviewOutcome::BuiltIn:
+            return "built-in";
         case PreviewOutcome::NameTaken:
             return "name-taken";
         case PreviewOutcome::PasswordRefused:

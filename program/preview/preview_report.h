@@ -24,6 +24,7 @@ enum class PreviewOutcome {
     MembershipAdded,    // every membership of the line would be made
     MembershipRemoved,  // every membership of the line would be removed
     NotFound,           // the account to delete or change does not exist
+    BuiltIn,            // the account to delete is a built-in one, which the run refuses
     NameTaken,          // an account of another kind holds the name
     PasswordRefused,    // the new user's password is shorter than the target's policy allows
     GroupMissing,       // a group of the line does not exist (or is of the other kind)
@@ -37,10 +38,11 @@ inline constexpr PreviewOutcome kAllPreviewOutcomes[] = {
     PreviewOutcome::Create,          PreviewOutcome::Update,
     PreviewOutcome::Unchanged,       PreviewOutcome::Delete,
     PreviewOutcome::MembershipAdded, PreviewOutcome::MembershipRemoved,
-    PreviewOutcome::NotFound,        PreviewOutcome::NameTaken,
-    PreviewOutcome::PasswordRefused, PreviewOutcome::GroupMissing,
-    PreviewOutcome::MemberMissing,   PreviewOutcome::AlreadyMember,
-    PreviewOutcome::NotMember,       PreviewOutcome::Invalid,
+    PreviewOutcome::NotFound,        PreviewOutcome::BuiltIn,
+    PreviewOutcome::NameTaken,       PreviewOutcome::PasswordRefused,
+    PreviewOutcome::GroupMissing,    PreviewOutcome::MemberMissing,
+    PreviewOutcome::AlreadyMember,   PreviewOutcome::NotMember,
+    PreviewOutcome::Invalid,
 };
 
 // The outcome's word in the report ("create", "name-taken", ...).

@@ -249,6 +249,12 @@ const UserFailureRow kUserFailureRows[] = {
      "Failed to delete user 'alice' from the target SAM database: Deleting a user with a "
      "session is not allowed.",
      "Deleting a user with a session is not allowed."},
+    // Refused in the same words whatever the target answers (a Samba DC: 31).
+    {"RemoveBuiltInUser", "DeleteUser:31",
+     [](const std::string& server) { return RemoveUser(server, "administrator"); },
+     "Failed to delete user 'administrator' from the target SAM database: Cannot perform this "
+     "operation on built-in accounts.",
+     "Cannot perform this operation on built-in accounts."},
     {"RemoveMissingUser", "", [](const std::string& server) { return RemoveUser(server, "ghost"); },
      "The user 'ghost' does not exist in the target SAM database.",
      "The user name could not be found."},

@@ -347,12 +347,29 @@ TEST_F(BatchRunTest, PreviewReportsEachLineAndLeavesTheLogAlone) {
     EXPECT_FALSE(FindUser("jsmith"));
 }
 
+// As text or as JSON: with --format json standard output holds one JSON object whatever stops
+// the preview, with the operator's bytes that are not UTF-8 escaped.
 TEST_F(BatchRunTest, PreviewStopsOnFormatErrorsAndSaysWhyWithoutALog) {
     const auto groups = data.WriteFile("groups.txt", "Sales\r\n");
     const ProgramResult run = Run({"--preview", "--groups", groups});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "Errors encountered during pre-processing.\n");
     EXPECT_THAT(run.err, HasSubstr("Line 1"));
+
+    const auto latin1 = data.WriteFile("gr\xfcppen.txt", "Sales\r\n");
+    const ProgramResult json = Run({"--preview", "--format", "json", "--groups", latin1});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_THAT(json.out, ::testing::StartsWith(
+                              "{\"stopped\": \"Errors encountered during pre-processing.\", "
+                              "\"status\": 1, \"preprocessing\": ["));
+    EXPECT_THAT(json.out, HasSubstr("gr\\udcfcppen.txt"));
+    EXPECT_THAT(json.out, HasSubstr("Line 1:"));
+    EXPECT_EQ(json.out.find('\xfc'), std::string::npos);
+    EXPECT_THAT(json.err, HasSubstr("Line 1"));
+
+    const ProgramResult nothing = Run({"--preview", "--format", "json"});
+    EXPECT_EQ(nothing.status, 64);
+    EXPECT_THAT(nothing.out, ::testing::StartsWith("{\"stopped\": \"name at least one data file"));
     EXPECT_FALSE(LogWritten());
     EXPECT_FALSE(std::filesystem::exists(database.path()));
 }

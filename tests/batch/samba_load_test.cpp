@@ -10,12 +10,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/system/computer_name.h"
+#include "program/preview/preview_report.h"
 #include "tests/batch/kill_loop.h"
 #include "tests/batch/piped_program.h"
 #include "tests/batch/program_copy.h"
@@ -42,6 +46,29 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
+}
+
+// The lines of each file that a preview's JSON report says would fail; files without one are
+// left out.
+std::map<std::string, std::set<int32_t>> FailingLinesOfPreview(const std::string& json) {
+    static const std::regex file(R"re(^  \{"kind": "\w+", "file": "(.*)", "lines": \[)re");
+    static const std::regex line(R"re(^    \{"line": (\d+), .*"outcome": "([a-z-]+)")re");
+    std::map<std::string, std::set<int32_t>> lines;
+    std::string current;
+    std::istringstream in(json);
+    for (std::string text; std::getline(in, text);) {
+        std::smatch match;
+        if (std::regex_search(text, match, file)) {
+            current = match[1];
+        } else if (std::regex_search(text, match, line)) {
+            for (const PreviewOutcome outcome : kAllPreviewOutcomes) {
+                if (OutcomeWord(outcome) == match[2].str() && IsFailure(outcome)) {
+                    lines[current].insert(std::stoi(match[1]));
+                }
+            }
+        }
+    }
+    return lines;
 }
 
 struct Outcome {
@@ -530,6 +557,46 @@ TEST_F(SambaLoadTest, KilledAndResumedLoadsListExactlyTheUsersTheyCreated) {
          .holdBusy = {},
          .firstKillDelayMilliseconds = 3000});
     loop.Run(2, "kl", 12);
+}
+
+// On the DC as on the embedded database, a preview fails the lines that the run then fails: a
+// new user named with Domain Users, local-group members written DOMAIN\\name or in another
+// domain, built-in accounts to delete; and the files that clean up after them.
+TEST_F(SambaLoadTest, PreviewFailsTheLinesTheRunFails) {
+    const std::string groups =
+        File("agree-groups.txt", "Agree Staff,\r\n#LOCAL\r\nAgree Printers,\r\n");
+    const std::string users = File("agree-users.txt", "agreeu,,,,,,\r\n");
+    const std::string relationships =
+        File("agree-rel.txt", ("agreeu, Domain Users, Agree Staff\r\n#LOCAL\r\n#GROUP_HAS_USERS\r\n"
+                               "Agree Printers, " +
+                               domain_ + "\\agreeu\r\nAgree Printers, ELSEWHERE\\agreeu\r\n")
+                                  .c_str());
+    const std::string builtInGroups =
+        File("builtin-groups.txt", "Domain Users,\r\n#LOCAL\r\nAdministrators,\r\n");
+    const std::string builtInUsers =
+        File("builtin-users.txt", "Administrator,,,,,,\r\nkrbtgt,,,,,,\r\n");
+    const std::vector<std::vector<std::string>> loads = {
+        {"--groups", groups, "--users", users, "--relationships", relationships},
+        {"--groups", builtInGroups, "--users", builtInUsers, "--action", "delete"},
+        {"--groups", groups, "--users", users, "--action", "delete"},
+    };
+    const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
+    for (const std::vector<std::string>& load : loads) {
+        std::vector<std::string> arguments = {"--domain", domain_, "--preview", "--format", "json"};
+        arguments.insert(arguments.end(), load.begin(), load.end());
+        const testing::ProgramCopy copy;
+        const ProgramResult preview = testing::RunProgram(copy.program(), arguments);
+        const Outcome run = RunOn(true, [&] {
+            std::vector<std::string> withYes = load;
+            withYes.push_back("--yes");
+            return withYes;
+        }());
+
+        EXPECT_EQ(preview.status, run.result.status) << preview.out << run.log;
+        EXPECT_EQ(FailingLinesOfPreview(preview.out), testing::FailedLinesOfLog(run.log))
+            << preview.out << run.log;
+    }
+    EXPECT_FALSE(HasUser("agreeu"));
 }
 
 }  // namespace

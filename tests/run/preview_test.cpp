@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "program/accounts/halvern_binding.h"
 #include "program/preview/preview_output.h"
 #include "program/run/run_driver.h"
 #include "program/run/run_state.h"
@@ -16,6 +19,7 @@
 #include "tests/support/log_file.h"
 #include "tests/support/row_name.h"
 #include "tests/support/run_fixture.h"
+#include "tests/support/scoped_environment.h"
 
 namespace orvenda {
 namespace {
@@ -54,6 +58,13 @@ std::vector<::testing::Matcher<PreviewLine>> Lines(const std::vector<Expected>& 
     std::vector<::testing::Matcher<PreviewLine>> matchers;
     for (const Expected& line : expected) matchers.push_back(Says(line));
     return matchers;
+}
+
+// How the run's summary would count the file's lines, as the preview forecasts them.
+decltype(LoadTally::outcomes) SummaryCounts(const FilePreview& file) {
+    LoadTally forecast;
+    for (const PreviewLine& line : file.lines) forecast.Count(SummaryOutcome(line.outcome));
+    return forecast.outcomes;
 }
 
 // The target every table row starts from: global group Staff (jsmith a member), local group
@@ -238,15 +249,136 @@ TEST_P(PreviewOutcomeTest, ForecastsEachLineAsTheRunThenCountsIt) {
     EXPECT_EQ(preview, run);
     for (const FileKind kind : kAllFileKinds) {
         const auto index = static_cast<std::size_t>(kind) - 1;
-        LoadTally forecast;
-        for (const PreviewLine& line : report.files[index].lines) {
-            forecast.Count(SummaryOutcome(line.outcome));
-        }
-        EXPECT_EQ(forecast.outcomes, gLoadTallies[index].outcomes) << "file " << index + 1;
+        EXPECT_EQ(SummaryCounts(report.files[index]), gLoadTallies[index].outcomes)
+            << "file " << index + 1;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PreviewOutcomeTest, ::testing::ValuesIn(kOutcomeCases), RowName());
+
+// Mixed files on the base target: built-in accounts, a new user joined to the group it is in
+// from the start, and local-group members named "DOMAIN\\name", as well-known principals and in
+// another domain, beside ordinary lines, an invalid one and failures of every kind.
+DataFileNames MixedFiles(const testing::TempFolder& data, const std::string& computer) {
+    return {data.WriteFile("groups.txt",
+                           "Staff, new comment\r\nSales,\r\nDomain Users,\r\n"
+                           "#LOCAL\r\nPrinters,\r\nAdministrators,\r\n"),
+            data.WriteFile("users.txt",
+                           "jsmith, Jo,,,,,\r\nnewu,,,,,,\r\nAdministrator,,,,,,\r\nbad,,\r\n"),
+            data.WriteFile("rel.txt",
+                           "newu, Domain Users\r\nmbrown, Staff, Sales\r\n"
+                           "#LOCAL\r\n#GROUP_HAS_USERS\r\nPrinters, " +
+                               computer +
+                               "\\mbrown, NT AUTHORITY\\INTERACTIVE\r\n"
+                               "Users, INTERACTIVE\r\nPrinters, ELSEWHERE\\mbrown\r\n"
+                               "Printers, interactive\r\nPrinters, newu, jsmith\r\n")};
+}
+
+// Each line of `numbers` as "N ok" or "N fails", one a line.
+std::string Verdicts(const std::set<int32_t>& numbers, const std::set<int32_t>& failing) {
+    std::string text;
+    for (const int32_t number : numbers) {
+        text += std::to_string(number) + (failing.contains(number) ? " fails\n" : " ok\n");
+    }
+    return text;
+}
+
+struct ActionCase {
+    const char* name;
+    int32_t action;
+};
+
+class PreviewAgreesWithRunTest : public PreviewTest,
+                                 public ::testing::WithParamInterface<ActionCase> {};
+
+// The preview and then the run of the same files: every line fails in one exactly when it
+// fails in the other, the same counts, the same result.
+TEST_P(PreviewAgreesWithRunTest, LineByLine) {
+    LoadBase();
+    const DataFileNames files = MixedFiles(data, server.substr(2));
+    const RunResult preview = Preview(files, GetParam().action);
+    ASSERT_NE(preview, RunResult::Stopped) << gsLastError;
+    const RunResult run = Run(files[0], files[1], files[2], GetParam().action);
+
+    EXPECT_EQ(preview, run);
+    const auto failedInRun = testing::FailedLinesOfLog(ReadFileBytes(gsLogFile));
+    for (const FileKind kind : kAllFileKinds) {
+        const auto index = static_cast<std::size_t>(kind) - 1;
+        std::set<int32_t> numbers;
+        std::set<int32_t> failedInPreview;
+        for (const PreviewLine& line : report.files[index].lines) {
+            numbers.insert(line.line);
+            if (IsFailure(line.outcome)) failedInPreview.insert(line.line);
+        }
+        const auto logged = failedInRun.find(files[index]);
+        const std::set<int32_t> failed =
+            logged == failedInRun.end() ? std::set<int32_t>{} : logged->second;
+        numbers.insert(failed.begin(), failed.end());
+        EXPECT_EQ(Verdicts(numbers, failedInPreview), Verdicts(numbers, failed))
+            << files[index] << "\n"
+            << PreviewText(report);
+
+        EXPECT_EQ(SummaryCounts(report.files[index]), gLoadTallies[index].outcomes) << files[index];
+    }
+}
+
+const ActionCase kActions[] = {{"AddIgnoringExisting", kActionAddIgnoreExisting},
+                               {"AddUpdatingExisting", kActionAddUpdateExisting},
+                               {"Delete", kActionDelete}};
+
+INSTANTIATE_TEST_SUITE_P(Actions, PreviewAgreesWithRunTest, ::testing::ValuesIn(kActions),
+                         RowName());
+
+// What the run would do where the target decides by itself, foretold: built-in accounts are not
+// deleted, a new user is already in Domain Users, and a local group takes its members by
+// qualified name and as well-known principals.
+TEST_F(PreviewTest, ForetellsWhatTheTargetDecidesByItself) {
+    LoadBase();
+    const DataFileNames files = MixedFiles(data, server.substr(2));
+    EXPECT_EQ(Preview(files, kActionAddIgnoreExisting), RunResult::Rejected);
+    EXPECT_THAT(LinesOf(FileKind::Relationship),
+                ElementsAreArray(Lines({{1, "already-member", "global group 'Domain Users'"},
+                                        {2, "membership-added"},
+                                        {5, "membership-added"},
+                                        {6, "already-member", "'INTERACTIVE' is already"},
+                                        {7, "member-missing", "'ELSEWHERE\\mbrown'"},
+                                        {8, "already-member", "'interactive' is already"},
+                                        {9, "membership-added"}})));
+
+    EXPECT_EQ(Preview(files, kActionDelete), RunResult::Rejected);
+    const std::string builtIn = "Cannot perform this operation on built-in accounts.";
+    EXPECT_THAT(LinesOf(FileKind::Group), ElementsAreArray(Lines({{1, "delete"},
+                                                                  {2, "not-found"},
+                                                                  {3, "built-in", builtIn},
+                                                                  {5, "delete"},
+                                                                  {6, "built-in", builtIn}})));
+    EXPECT_THAT(LinesOf(FileKind::User),
+                ElementsAreArray(Lines(
+                    {{1, "delete"}, {2, "not-found"}, {3, "built-in", builtIn}, {4, "invalid"}})));
+}
+
+// A target kept busy by another program refuses a preview's reads for want of resources, as it
+// refuses a load's calls: they are made again after the load's pauses, and a target that stays
+// busy stops the preview with the reason.
+TEST_F(PreviewTest, ReadsOfABusyTargetAreMadeAgainAfterAPause) {
+    halvern::SetHalvernLibraryForTesting("libflaky_halvern.so");
+    const DataFileNames files = Files(nullptr, "ann,,,,,,\r\n", "#LOCAL\r\nann, Users\r\n");
+    {
+        const testing::ScopedEnvironment plan(
+            "FLAKY_HALVERN_PLAN",
+            "GetMinPasswordLength:1450:count=1;GetUserInfo:1450:count=2;"
+            "GetLocalGroupMembers:1450:count=1");
+        EXPECT_EQ(Preview(files, kActionAddIgnoreExisting), RunResult::Completed) << gsLastError;
+    }
+    EXPECT_THAT(LinesOf(FileKind::User), ElementsAre(Says(Expected{1, "create"})));
+    EXPECT_THAT(LinesOf(FileKind::Relationship),
+                ElementsAre(Says(Expected{2, "membership-added"})));
+    EXPECT_EQ(pauses, std::vector<uint32_t>(4, 2000u));
+
+    const testing::ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "GetUserInfo:1450:count=4");
+    EXPECT_EQ(Preview(files, kActionAddIgnoreExisting), RunResult::Stopped);
+    EXPECT_THAT(gsLastError, HasSubstr("Cannot read the user 'ann' from the target SAM database"));
+}
 
 // Later lines see what earlier lines of the same preview would have made or removed.
 TEST_F(PreviewTest, LinesSeeTheChangesOfTheLinesBefore) {
@@ -335,7 +467,8 @@ TEST(PreviewJsonTest, HasAStableShape) {
                         {3, "", "", PreviewOutcome::Invalid, {}, "Too few fields"}}};
     const std::string zeros =
         "\"delete\": 0, \"membership-added\": 0, \"membership-removed\": 0, \"not-found\": 0, "
-        "\"name-taken\": 0, \"password-refused\": 0, \"group-missing\": 0, \"member-missing\": 0, "
+        "\"built-in\": 0, \"name-taken\": 0, \"password-refused\": 0, \"group-missing\": 0, "
+        "\"member-missing\": 0, "
         "\"already-member\": 0, \"not-member\": 0, \"invalid\": 1, \"failed\": 1}";
     const std::string counts =
         "{\"lines\": 2, \"create\": 0, \"update\": 1, \"exists\": 0, " + zeros;
@@ -353,6 +486,28 @@ TEST(PreviewJsonTest, HasAStableShape) {
             "}],\n"
             " \"counts\": " +
             counts + "}\n");
+}
+
+// Names and file names are the operator's bytes: those that are not UTF-8 are escaped, one by
+// one, so that the report still parses; UTF-8 and control characters are kept and escaped as
+// JSON has them.
+TEST(PreviewJsonTest, EscapesBytesThatAreNotUtf8) {
+    PreviewReport report;
+    report.files[1] = {
+        "/data/\xe9t\xe9.txt",
+        {{1, "user", "Jos\xc3\xa9\xff\x80\xed\xa0\x80\t", PreviewOutcome::Create, {}, ""}}};
+    const std::string json = PreviewJson(report);
+    EXPECT_THAT(json, HasSubstr("\"file\": \"/data/\\udce9t\\udce9.txt\""));
+    EXPECT_THAT(json, HasSubstr("\"name\": \"Jos\xc3\xa9\\udcff\\udc80\\udced\\udca0\\udc80\\t\""));
+}
+
+// A preview that stops still writes one JSON object: why, the exit status, and what
+// pre-processing found.
+TEST(PreviewJsonTest, AStoppedPreviewIsAnObjectToo) {
+    EXPECT_EQ(StoppedPreviewJson("Errors encountered during pre-processing.", 1,
+                                 {"Line 1: Too few fields \xff"}),
+              "{\"stopped\": \"Errors encountered during pre-processing.\", \"status\": 1, "
+              "\"preprocessing\": [\"Line 1: Too few fields \\udcff\"]}\n");
 }
 
 }  // namespace

@@ -56,4 +56,22 @@ std::string IndentedLine(std::string_view text) {
     return std::string(14, ' ') + std::string(text) + "\r\n";
 }
 
+std::map<std::string, std::set<int32_t>> FailedLinesOfLog(const std::string& log) {
+    static const std::regex loading(R"(^\S+\s+Loading (.*)$)");
+    static const std::regex failed(R"(^\S+\s+Line (\d+): |occurred on line (\d+)$)");
+    std::map<std::string, std::set<int32_t>> lines;
+    std::string file;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        std::smatch match;
+        if (std::regex_search(line, match, loading)) {
+            file = match[1];
+        } else if (std::regex_search(line, match, failed)) {
+            lines[file].insert(std::stoi(match[match[1].matched ? 1 : 2]));
+        }
+    }
+    return lines;
+}
+
 }  // namespace orvenda::testing

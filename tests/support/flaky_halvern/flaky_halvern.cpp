@@ -232,6 +232,21 @@ int32_t LocalGroupAdjustMembers(int32_t add, const char* server, const char* gro
                                                      groupName, memberName);
 }
 
+int32_t GetGroupUsers(const char* server, const char* groupName, int32_t listBox,
+                      ListWindow* window) {
+    return PassOn<decltype(GetGroupUsers)>("GetGroupUsers", server, groupName, listBox, window);
+}
+
+int32_t GetLocalGroupMembers(const char* server, const char* groupName, int32_t listBox,
+                             ListWindow* window) {
+    return PassOn<decltype(GetLocalGroupMembers)>("GetLocalGroupMembers", server, groupName,
+                                                  listBox, window);
+}
+
+int32_t GetDomainName(const char* server, char** result) {
+    return PassOn<decltype(GetDomainName)>("GetDomainName", server, result);
+}
+
 int32_t GetDomainServer(const char* server, const char* domainName, char** result) {
     return PassOn<decltype(GetDomainServer)>("GetDomainServer", server, domainName, result);
 }
