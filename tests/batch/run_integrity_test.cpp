@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,7 +190,7 @@ TEST_F(RunIntegrityTest, ATestKilledBeforeItsAddLeavesARecordTheNextTestClears) 
     ASSERT_EQ(Run({"--test"}).status, 0);  // creates the database
     const std::string record = copy.PathOf("Orvenda.TestUser");
     {
-        const DatabaseWriteLock busy(database.path());
+        const testing::DatabaseWriteLock busy(database.path());
         PipedProgram killed(copy.program(), {"--test"});
         for (int wait = 0; wait < 100 && !std::filesystem::exists(record); ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
