@@ -54,16 +54,20 @@ int MissingDataFiles() {
     return kExitUsage;
 }
 
-// A load's exit status, after its summary when it got as far as loading. A run that SIGTERM or
-// SIGHUP ended was cancelled, wherever it stopped: at the question whether to start the load as
-// during the load.
+// The exit status of a run that stopped. One that SIGTERM or SIGHUP ended was cancelled,
+// wherever it stopped: in pre-processing, at the question whether to start the load as during
+// the load.
+int StoppedStatus() {
+    return platform::system::TerminationSignal() != 0 ? static_cast<int>(RunResult::Abandoned)
+                                                      : kExitFailure;
+}
+
+// A load's exit status, after its summary when it got as far as loading.
 int LoadStatus(const TerminalWindow& window, const DataFileNames& fileNames, RunResult result) {
     if (const std::optional<RunTimes> times = window.LoadTimes()) {
         WriteText(STDERR_FILENO, SummaryTable(fileNames, gLoadTallies, *times));
     }
-    if (result != RunResult::Stopped) return static_cast<int>(result);
-    return platform::system::TerminationSignal() != 0 ? static_cast<int>(RunResult::Abandoned)
-                                                      : kExitFailure;
+    return result == RunResult::Stopped ? StoppedStatus() : static_cast<int>(result);
 }
 
 // The OK command, with Ctrl-C as the Cancel button; a load ends with its summary.
@@ -112,7 +116,7 @@ int CheckCommand(const RunSettings& settings) {
     if (CheckDataFiles(fileNames, settings.action, items) != RunResult::Completed) {
         LogOutcome(gsLastError);
         WriteText(STDOUT_FILENO, CompletionText(RunResult::Stopped, gsLastError) + "\n");
-        return kExitFailure;
+        return StoppedStatus();
     }
     std::string counts;
     for (const FileKind kind : kAllFileKinds) {

@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(RunIntegrity, LoglessOutputTest,
                                            LoglessRow{"Version", {"--version"}}),
                          testing::RowName());
 
-// A check stopped by a signal ends as a load stopped there does, its log saying why.
+// A check stopped by a signal ends as a load stopped there does, cancelled, its log saying why.
 TEST_F(RunIntegrityTest, ACheckStoppedByASignalLogsItsCancellation) {
     std::string lines;
     for (int i = 0; i < 2'000'000; ++i) lines += "u,\r\n";
@@ -278,7 +278,7 @@ TEST_F(RunIntegrityTest, ACheckStoppedByASignalLogsItsCancellation) {
     PipedProgram check(copy.program(), {"--check", "--users", users});
     ASSERT_TRUE(WaitUntilFileHolds(copy.PathOf("Orvenda.Log"), "Pre-processing ")) << check.err();
     check.Signal(SIGTERM);
-    EXPECT_EQ(check.Finish(), 1) << check.err();
+    EXPECT_EQ(check.Finish(), 3) << check.err();
     EXPECT_THAT(check.out(), HasSubstr("Pre-processing cancelled. Data load cancelled."));
     EXPECT_TRUE(Log().ends_with(TimedLine("Pre-processing cancelled. Data load cancelled.")))
         << Log();
