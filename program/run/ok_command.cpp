@@ -49,6 +49,7 @@ void LogOutcome(const std::string& outcome) {
         // Without a log of its own the run would only fail to write there again.
         if (gLogStarted) WriteLog(outcome);
     } catch (const RunError& error) {
+        // The run is over; the operator still learns its outcome, and why the log lacks it.
         MainWindow().ShowMessage({error.what(), kAppTitle, MessageIcon::Exclamation,
                                   MessageButtons::Ok, MessageAnswer::Ok});
     }

@@ -103,6 +103,12 @@ std::string ReadAll(const FileDescriptor& file, const std::string& path, std::st
     }
 }
 
+std::optional<std::string> ReadFileIfThere(const std::string& path, std::string_view what) {
+    if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) return std::nullopt;
+    const FileDescriptor file = OpenRegularFile(path, O_RDONLY, 0, what);
+    return ReadAll(file, path, what);
+}
+
 void SyncToDisk(const FileDescriptor& file, const std::string& path, std::string_view what) {
     if (::fdatasync(file.get()) != 0) {
         throw SystemError("Cannot save the " + std::string(what) + " '" + path + "' to disk",

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ void WriteAll(const FileDescriptor& file, std::string_view text, const std::stri
 // The whole content of `file`, read from its start (its offset is left where it was), or
 // raises a RunError with the system's reason.
 std::string ReadAll(const FileDescriptor& file, const std::string& path, std::string_view what);
+
+// The whole content of the regular file at `path`; nothing when there is no such file.
+std::optional<std::string> ReadFileIfThere(const std::string& path, std::string_view what);
 
 // Makes what was written to `file` last through a crash of the system.
 void SyncToDisk(const FileDescriptor& file, const std::string& path, std::string_view what);

@@ -2,7 +2,7 @@
 
 // How a run answers a call that the target refuses for want of resources (or because another
 // program keeps the database busy): a pause in which the window takes a Cancel, then the same
-// call again, a few times. The load pass and the connection test share it.
+// call again, a few times. The load pass, the connection test and the preview share it.
 
 #include "program/accounts/operation_result.h"
 #include "program/run/run_window.h"

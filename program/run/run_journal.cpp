@@ -1,10 +1,6 @@
 #include "program/run/run_journal.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <limits>
 #include <sstream>
@@ -222,10 +218,9 @@ std::string RunJournalPath() { return platform::system::StateFolder() + "/" + kJ
 
 std::optional<RunJournal> ReadRunJournal() {
     const std::string path = RunJournalPath();
-    if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) return std::nullopt;
-    const FileDescriptor file = OpenRegularFile(path, O_RDONLY, 0, kWhat);
-    const std::string text = ReadAll(file, path, kWhat);
-    return JournalReader(path, text).Read();
+    const std::optional<std::string> text = ReadFileIfThere(path, kWhat);
+    if (!text) return std::nullopt;
+    return JournalReader(path, *text).Read();
 }
 
 void SaveRunJournal(const RunJournal& journal) {

@@ -1,11 +1,11 @@
 #include "program/run/test_user_record.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string_view>
@@ -79,10 +79,8 @@ std::string TestUserRecordPath() {
 }
 
 std::vector<TestUserRecord> ReadTestUserRecords() {
-    const std::string path = TestUserRecordPath();
-    if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) return {};
-    const FileDescriptor file = OpenRegularFile(path, O_RDONLY, 0, kWhat);
-    return ParseRecords(ReadAll(file, path, kWhat));
+    const std::optional<std::string> text = ReadFileIfThere(TestUserRecordPath(), kWhat);
+    return text ? ParseRecords(*text) : std::vector<TestUserRecord>{};
 }
 
 void RecordTestUser(const TestUserRecord& record) {
