@@ -49,6 +49,12 @@ UserRecord AccountsTest::ReadUser(const std::string& name) {
     return user;
 }
 
+std::pair<UserRecord, std::string> AccountsTest::StoredUser(const std::string& name) {
+    UserRecord user = ReadUser(name);
+    user.password_age = 0;
+    return {user, StoredPasswordHash(name)};
+}
+
 std::string AccountsTest::StoredPasswordHash(const std::string& name) const {
     return testing::StoredPasswordHash(programFolder_.PathOf("sam.db"), name);
 }

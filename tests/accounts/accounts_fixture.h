@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "program/accounts/account_records.h"
 #include "tests/support/temp_folder.h"
@@ -32,6 +33,11 @@ class AccountsTest : public ::testing::Test {
     // The password hash the embedded database keeps for the user, read past the library
     // (which never hands out a password) to tell whether a password was sent.
     std::string StoredPasswordHash(const std::string& name) const;
+
+    // What the database keeps of the user, to tell whether anything changed: its record with
+    // the password's age, which the clock moves by the second, replaced by the stored password
+    // hash, which any password sent moves.
+    std::pair<UserRecord, std::string> StoredUser(const std::string& name);
 
     // The program's usual target: this computer, by its name.
     const std::string server;

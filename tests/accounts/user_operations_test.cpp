@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(AddUser, NewUserTest, ::testing::ValuesIn(kNewUserRows)
 
 TEST_F(UserOperationsTest, IgnoringAnExistingUserMakesOnlyTheLookup) {
     ASSERT_FALSE(Add("alice", "a", false, false));
-    const UserRecord before = ReadUser("alice");
+    const auto before = StoredUser("alice");
 
     FailAsPlanned("*:5:after=1");  // any call after the lookup would fail, and say so
     gsLastError = "stale";
@@ -122,7 +122,7 @@ TEST_F(UserOperationsTest, IgnoringAnExistingUserMakesOnlyTheLookup) {
     EXPECT_EQ(gsLastError, "");
     EXPECT_EQ(LogLines(), "");
     FailAsPlanned("");
-    EXPECT_EQ(ReadUser("alice"), before);
+    EXPECT_EQ(StoredUser("alice"), before);
 }
 
 TEST_F(UserOperationsTest, UpdateReplacesTheSixFieldsAndKeepsEverythingElse) {
@@ -204,7 +204,7 @@ class UserFailureTest : public UserOperationsTest,
 TEST_P(UserFailureTest, IsLoggedAndKeptInLastErrorAndChangesNothing) {
     const UserFailureRow& row = GetParam();
     ASSERT_FALSE(Add("alice", "a", false, false));
-    const UserRecord alice = ReadUser("alice");
+    const auto alice = StoredUser("alice");
     FailAsPlanned(row.plan);
 
     EXPECT_TRUE(row.operation(server));
@@ -212,7 +212,7 @@ TEST_P(UserFailureTest, IsLoggedAndKeptInLastErrorAndChangesNothing) {
     EXPECT_EQ(gsLastError, row.lastError);
 
     FailAsPlanned("");
-    EXPECT_EQ(ReadUser("alice"), alice);
+    EXPECT_EQ(StoredUser("alice"), alice);
     UserRecord ghost;
     InitUserRecord(ghost);
     EXPECT_EQ(halvern::GetUserInfo(server, "ghost", ghost), halvern::kUserNotFound);
