@@ -16,6 +16,7 @@
 
 #include "tests/batch/piped_program.h"
 #include "tests/support/log_file.h"
+#include "tests/support/scoped_environment.h"
 
 namespace orvenda::testing {
 namespace {
@@ -97,6 +98,10 @@ bool KillLoop::RunMaybeKilled(const std::vector<std::string>& arguments, bool ma
 
 void KillLoop::Run(int loads, const std::string& stem, int users) {
     if (const char* setting = std::getenv("ORVENDA_KILL_LOOPS")) loads = std::atoi(setting);
+    // In the sanitizer tree, LeakSanitizer's own tracer now and then dies of signal 11 as one
+    // of the loop's many runs ends, failing a run that went through. The loop is here for what
+    // a kill leaves, not for leaks, which the resume and load tests check on the same paths.
+    const ScopedEnvironment noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
     for (int i = 1; i <= loads && !::testing::Test::HasFatalFailure(); ++i) {
         const std::string prefix = stem + std::to_string(i) + "u";
         SCOPED_TRACE(prefix + ", seed " + std::to_string(seed_));
