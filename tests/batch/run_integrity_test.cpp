@@ -110,16 +110,20 @@ TEST_F(RunIntegrityTest, ARunAfterOneKilledHalfWayKeepsTheFirstRunsPasswords) {
     EXPECT_EQ(killed.Finish(), 128 + SIGKILL);
     const std::string firstPasswords = ProgramFile("UserPass.txt");
     ASSERT_FALSE(UsersIn(firstPasswords).empty()) << "no user was created before the kill";
-    ExpectEveryCreatedUserHasItsPassword(400, firstPasswords);
 
-    // The kernel released the killed run's lock: the next run starts.
+    // The kernel released the killed run's lock: the next run starts. It first settles a
+    // password the kill left pending, into the killed run's file, before keeping that aside.
     const auto users = data.WriteFile("users.txt", "jdoe,,,,,,\r\n");
     const ProgramResult again = Run({"--yes", "--users", users, "--passwords", "random"});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_THAT(ProgramFile("UserPass.txt"), HasSubstr("jdoe "));
     const std::vector<std::string> kept = FilesStartingWith("UserPass-");
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(ProgramFile(kept[0]), firstPasswords);
+    const std::string keptPasswords = ProgramFile(kept[0]);
+    EXPECT_TRUE(keptPasswords.starts_with(firstPasswords)) << keptPasswords;
+    EXPECT_LE(UsersIn(keptPasswords).size(), UsersIn(firstPasswords).size() + 1)
+        << "more than the one pending password was added";
+    ExpectEveryCreatedUserHasItsPassword(400, keptPasswords);
 }
 
 struct TerminationRow {
