@@ -236,6 +236,5 @@ run_inside_two_dcs() {
         ORVENDA_TEST_DC2_SERVER=dc2 ORVENDA_TEST_DC2_ADDRESS=${dc_addresses[2]} \
         ORVENDA_TEST_DC2_SAM="$(dc_folder 2)/private/sam.ldb" \
         ORVENDA_AUTH_FILE="$two_state/auth" KRB5_CONFIG="$two_client/krb5.conf" \
-        KRB5CCNAME="FILE:$two_client/krb5cc" \
         ip netns exec "$two_namespace" "$@"
 }
