@@ -9,7 +9,7 @@ constexpr std::string_view kSynopsis =
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random|strong] [--no-must-change]\n"
     "               [--no-pause] [--check | --test | --resume] [--version]\n"
-    "               [--preview [--format text|json]]\n";
+    "               [--preview | --verify] [--format text|json]\n";
 
 constexpr std::string_view kOptions =
     "Loads accounts from data files into an account database. Without arguments it\n"
@@ -25,6 +25,7 @@ constexpr std::string_view kOptions =
     "  --yes               start the load without asking (no terminal: declined)\n"
     "  --check / --test    files only, no target / add and delete a test user\n"
     "  --preview [--format text|json]  what a run would do, line by line; no change\n"
+    "  --verify [--format text|json]   whether the target holds each line; no change\n"
     "  --resume            finish an interrupted load with its files and settings\n"
     "  --log-dir DIR       the folder of the run log, UserPass.txt and the journal\n"
     "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n";

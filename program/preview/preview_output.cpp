@@ -8,15 +8,6 @@
 namespace orvenda {
 namespace {
 
-// "global-group" as the text says it: "global group".
-std::string Spoken(std::string_view word) {
-    std::string text(word);
-    for (char& c : text) {
-        if (c == '-') c = ' ';
-    }
-    return text;
-}
-
 std::string TextLine(const PreviewLine& line) {
     std::string text = "  Line " + std::to_string(line.line) + ": ";
     if (line.outcome == PreviewOutcome::Invalid) return text + "invalid: " + line.reason + "\n";

@@ -29,6 +29,14 @@ std::string_view ActionCaption(int32_t action) {
     }
 }
 
+std::string Spoken(std::string_view word) {
+    std::string text(word);
+    for (char& c : text) {
+        if (c == '-') c = ' ';
+    }
+    return text;
+}
+
 std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
     std::string joined;
     for (const std::string& text : texts) {

@@ -16,6 +16,9 @@ namespace orvenda {
 std::string_view ActionWord(int32_t action);
 std::string_view ActionCaption(int32_t action);
 
+// "global-group" as the text says it: "global group".
+std::string Spoken(std::string_view word);
+
 std::string Joined(const std::vector<std::string>& texts, std::string_view separator);
 
 // A JSON string of `text`. A byte that is not part of UTF-8 is escaped as the lone surrogate

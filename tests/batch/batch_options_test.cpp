@@ -102,6 +102,12 @@ const OptionsRow kOptionsRows[] = {
          o.command = Command::Preview;
          o.format = PreviewFormat::Json;
      }},
+    {"VerifyAsJson",
+     {"--verify", "--format", "json"},
+     [](BatchOptions& o) {
+         o.command = Command::Verify;
+         o.format = PreviewFormat::Json;
+     }},
     {"Version", {"--version"}, [](BatchOptions& o) { o.command = Command::Version; }},
     {"ResumeWithWhatGoesWithIt",
      {"--resume", "--yes", "--no-pause", "--log-dir=/var/tmp"},
@@ -181,7 +187,7 @@ const UsageRow kUsageRows[] = {
      false},
     {"FormatWithoutPreview",
      {"--format", "json"},
-     "orvenda: --format goes with --preview: --preview --format text|json",
+     "orvenda: --format goes with --preview or --verify: --preview --format text|json",
      false},
     {"UnknownFormat",
      {"--preview", "--format", "xml"},
@@ -190,6 +196,10 @@ const UsageRow kUsageRows[] = {
     {"PreviewAndCheck",
      {"--check", "--preview"},
      "orvenda: --preview and --check cannot be combined: give --preview or --check",
+     false},
+    {"VerifyAndPreview",
+     {"--preview", "--verify"},
+     "orvenda: --verify and --preview cannot be combined: give --verify or --preview",
      false},
     {"CheckAndTest",
      {"--test", "--check"},
