@@ -173,10 +173,9 @@ int VerifyBatchCommand(const BatchOptions& options) {
 // Progress goes where a load's goes, but not beside JSON written to the terminal: that is read
 // or copied there as one piece.
 Progress ProgressOf(const BatchOptions& options) {
-    const bool jsonOnTheTerminal = (options.command == Command::Preview ||
-                                    options.command == Command::Verify) &&
-                                   options.format == PreviewFormat::Json &&
-                                   isatty(STDOUT_FILENO) == 1;
+    const bool jsonOnTheTerminal =
+        (options.command == Command::Preview || options.command == Command::Verify) &&
+        options.format == PreviewFormat::Json && isatty(STDOUT_FILENO) == 1;
     return jsonOnTheTerminal ? Progress::Hidden : Progress::Shown;
 }
 

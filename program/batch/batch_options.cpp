@@ -164,8 +164,8 @@ constexpr OptionSpec kOptionSpecs[] = {
 };
 
 constexpr std::pair<std::string_view, std::string_view> kExclusiveOptions[] = {
-    {"--machine", "--domain"}, {"--check", "--test"},   {"--preview", "--check"},
-    {"--preview", "--test"},   {"--resume", "--check"}, {"--resume", "--test"},
+    {"--machine", "--domain"}, {"--check", "--test"},     {"--preview", "--check"},
+    {"--preview", "--test"},   {"--resume", "--check"},   {"--resume", "--test"},
     {"--resume", "--preview"}, {"--verify", "--preview"}, {"--verify", "--check"},
     {"--verify", "--test"},    {"--verify", "--resume"},
 };
@@ -240,10 +240,8 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::
                          " or " + FormOf(kOptionSpecs[IndexOf(second)]));
         }
     }
-    if (given[IndexOf("--format")] && !given[IndexOf("--preview")] &&
-        !given[IndexOf("--verify")]) {
-        return Error(
-            "--format goes with --preview or --verify: --preview --format text|json");
+    if (given[IndexOf("--format")] && !given[IndexOf("--preview")] && !given[IndexOf("--verify")]) {
+        return Error("--format goes with --preview or --verify: --preview --format text|json");
     }
     if (given[IndexOf("--resume")]) {
         for (const std::string_view setting : kLoadSettingOptions) {

@@ -21,8 +21,8 @@ FilePreview PreviewFile(FileKind kind, const std::string& fileName, LineForecast
                     [&](int32_t lineNumber, bool valid, const FieldSet& fields,
                         const DirectiveState& directives) {
                         if (!valid) {
-                            preview.lines.push_back({lineNumber, "", "", PreviewOutcome::Invalid,
-                                                     {}, fields.Value(1)});
+                            preview.lines.push_back(
+                                {lineNumber, "", "", PreviewOutcome::Invalid, {}, fields.Value(1)});
                             return;
                         }
                         preview.lines.push_back(forecast.Forecast(kind, fields, directives));

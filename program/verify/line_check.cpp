@@ -1,7 +1,10 @@
 #include "program/verify/line_check.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "program/accounts/halvern_binding.h"
 #include "program/preview/membership_pairs.h"
 
 namespace orvenda {
@@ -99,17 +102,16 @@ void LineCheck::CheckRelationship(VerifiedLine& line, const FieldSet& fields,
         if (Duplicated(line, group) || Duplicated(line, member)) continue;
         const AccountKind groupKind = target_.Account(group).kind;
         // A local group resolves "DOMAIN\name" and well-known principals as the target does.
-        const auto [memberName, memberKind] =
-            memberships.groupKind == AccountKind::LocalGroup
-                ? target_.LocalGroupMember(member)
-                : std::pair{member, target_.Account(member).kind};
+        const auto [memberName, memberKind] = memberships.groupKind == AccountKind::LocalGroup
+                                                  ? target_.LocalGroupMember(member)
+                                                  : std::pair{member, target_.Account(member).kind};
         if (groupKind != memberships.groupKind || !CanHold(groupKind, memberKind)) {
             // A membership of an account that is gone is gone with it.
             if (!add) continue;
             Fail(line, groupKind != memberships.groupKind
                            ? MissingAccount(memberships.groupKind, groupKind, group)
-                           : "missing account: there is no account " + Quoted(member) +
-                                 " that a " + KindName(groupKind) + " can hold");
+                           : "missing account: there is no account " + Quoted(member) + " that a " +
+                                 KindName(groupKind) + " can hold");
             continue;
         }
         const auto& members = target_.Members(group, groupKind);
@@ -119,7 +121,9 @@ void LineCheck::CheckRelationship(VerifiedLine& line, const FieldSet& fields,
                                      " cannot be read from the target");
             continue;
         }
-        const bool isMember = members->contains(PlannedState::Folded(memberName));
+        const bool isMember =
+            members->contains(PlannedState::Folded(memberName)) ||
+            (groupKind == AccountKind::GlobalGroup && IsPrimaryGroupOf(group, memberName));
         if (add && !isMember) {
             Fail(line, "missing membership: " + Quoted(member) + " is not a member of " +
                            Described(groupKind, group));
@@ -128,6 +132,20 @@ void LineCheck::CheckRelationship(VerifiedLine& line, const FieldSet& fields,
                            Described(groupKind, group));
         }
     }
+}
+
+bool LineCheck::IsPrimaryGroupOf(const std::string& group, const std::string& user) const {
+    std::vector<std::string> groups;
+    const int32_t status = CallWhileRefused(
+        [&] {
+            groups.clear();
+            return halvern::GetUserGroups(halvern::kTrue, server_, user, groups);
+        },
+        retry_);
+    return status == halvern::kSuccess &&
+           std::ranges::any_of(groups, [&group](const std::string& name) {
+               return PlannedState::Folded(name) == PlannedState::Folded(group);
+           });
 }
 
 }  // namespace orvenda

@@ -65,9 +65,9 @@ std::string JsonCounts(const std::vector<int32_t>& counts) {
 }
 
 std::string JsonDuplicate(const DuplicateName& duplicate) {
-    return "{\"kind\": " + JsonString(duplicate.kind) + ", \"name\": " +
-           JsonString(duplicate.name) + ", \"accounts\": " + std::to_string(duplicate.accounts) +
-           "}";
+    return "{\"kind\": " + JsonString(duplicate.kind) +
+           ", \"name\": " + JsonString(duplicate.name) +
+           ", \"accounts\": " + std::to_string(duplicate.accounts) + "}";
 }
 
 }  // namespace
@@ -86,16 +86,15 @@ std::string VerifyText(const VerifyReport& report) {
     }
     if (!report.duplicates.empty()) text += "Duplicate names\n";
     for (const DuplicateName& duplicate : report.duplicates) {
-        text += "  " + Spoken(duplicate.kind) + " '" + duplicate.name + "': " +
-                std::to_string(duplicate.accounts) + " accounts\n";
+        text += "  " + Spoken(duplicate.kind) + " '" + duplicate.name +
+                "': " + std::to_string(duplicate.accounts) + " accounts\n";
     }
     text += "Counts\n";
     for (const FileKind kind : kAllFileKinds) {
         const FileVerify& file = report.files[static_cast<std::size_t>(kind) - 1];
         if (file.fileName.empty()) continue;
         const std::vector<int32_t> counts = CountsOf(file);
-        text += "  " + std::string(ContentsLabelOf(kind)) + ": " +
-                TextCounts(counts) + "\n";
+        text += "  " + std::string(ContentsLabelOf(kind)) + ": " + TextCounts(counts) + "\n";
     }
     const std::vector<int32_t> counts = CountsOf(report);
     text += "  Total: " + TextCounts(counts) + "\n";
@@ -103,8 +102,8 @@ std::string VerifyText(const VerifyReport& report) {
     const int32_t failures = report.Count(Verdict::DoesNotHold);
     if (failures > 0) text += std::to_string(failures) + " line(s) do not hold.\n";
     if (!report.duplicates.empty()) {
-        text += std::to_string(report.duplicates.size()) +
-                " name(s) held by more than one account.\n";
+        text +=
+            std::to_string(report.duplicates.size()) + " name(s) held by more than one account.\n";
     }
     return text;
 }

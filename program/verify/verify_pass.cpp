@@ -17,17 +17,18 @@ constexpr const char* kCancelled = "Verify cancelled.";
 
 FileVerify VerifyFile(FileKind kind, const std::string& fileName, LineCheck& check) {
     FileVerify verified{fileName, {}};
-    ForEachDataLine(kind, fileName, kCancelled,
-                    [&](int32_t lineNumber, bool valid, const FieldSet& fields,
-                        const DirectiveState& directives) {
-                        if (!valid) {
-                            verified.lines.push_back({lineNumber, "", "", Verdict::DoesNotHold,
-                                                      {"invalid: " + fields.Value(1)}});
-                            return;
-                        }
-                        verified.lines.push_back(check.Check(kind, fields, directives));
-                        verified.lines.back().line = lineNumber;
-                    });
+    ForEachDataLine(
+        kind, fileName, kCancelled,
+        [&](int32_t lineNumber, bool valid, const FieldSet& fields,
+            const DirectiveState& directives) {
+            if (!valid) {
+                verified.lines.push_back(
+                    {lineNumber, "", "", Verdict::DoesNotHold, {"invalid: " + fields.Value(1)}});
+                return;
+            }
+            verified.lines.push_back(check.Check(kind, fields, directives));
+            verified.lines.back().line = lineNumber;
+        });
     return verified;
 }
 
@@ -61,7 +62,7 @@ VerifyReport VerifyLoad(const DataFileNames& fileNames) {
         duplicated.insert(PlannedState::Folded(duplicate.name));
     }
     PlannedState target(gsServer, retry);
-    LineCheck check(target, std::move(duplicated));
+    LineCheck check(target, std::move(duplicated), gsServer, retry);
     for (const FileKind kind : kAllFileKinds) {
         const auto index = static_cast<std::size_t>(kind) - 1;
         if (fileNames[index].empty()) continue;

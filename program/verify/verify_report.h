@@ -51,7 +51,7 @@ struct DuplicateName {
 struct VerifyReport {
     std::string server;
     int32_t action = kActionAddIgnoreExisting;
-    std::vector<std::string> notes;  // what a verify does not check
+    std::vector<std::string> notes;   // what a verify does not check
     std::array<FileVerify, 3> files;  // by kind, in the order of the kinds
     std::vector<DuplicateName> duplicates;
 
