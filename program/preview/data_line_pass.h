@@ -4,6 +4,8 @@
 // target instead of changing it (the preview, the verify): directives applied, the window's
 // progress over the lines, and Ctrl-C or the Cancel button taken between lines.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,5 +25,17 @@ using DataLineHandler = std::function<void(int32_t lineNumber, bool valid, const
 // when the operator stops the pass.
 void ForEachDataLine(FileKind kind, const std::string& fileName, const std::string& cancelled,
                      const DataLineHandler& onLine);
+
+// `readFile(kind, fileName)` into `reports` for each file of `fileNames` that is named, in the
+// load's order; the others stay as they are (no file name).
+template <typename FileReport, typename ReadFile>
+void ForEachNamedFile(const DataFileNames& fileNames, std::array<FileReport, 3>& reports,
+                      ReadFile readFile) {
+    for (const FileKind kind : kAllFileKinds) {
+        const auto index = static_cast<std::size_t>(kind) - 1;
+        if (fileNames[index].empty()) continue;
+        reports[index] = readFile(kind, fileNames[index]);
+    }
+}
 
 }  // namespace orvenda

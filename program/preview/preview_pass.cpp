@@ -68,11 +68,9 @@ PreviewReport PreviewLoad(const DataFileNames& fileNames) {
     ReadPasswordPolicy(report, retry);
     PlannedState state(gsServer, retry);
     LineForecast forecast(state, report);
-    for (const FileKind kind : kAllFileKinds) {
-        const auto index = static_cast<std::size_t>(kind) - 1;
-        if (fileNames[index].empty()) continue;
-        report.files[index] = PreviewFile(kind, fileNames[index], forecast);
-    }
+    ForEachNamedFile(fileNames, report.files, [&](FileKind kind, const std::string& fileName) {
+        return PreviewFile(kind, fileName, forecast);
+    });
     return report;
 }
 

@@ -63,11 +63,9 @@ VerifyReport VerifyLoad(const DataFileNames& fileNames) {
     }
     PlannedState target(gsServer, retry);
     LineCheck check(target, std::move(duplicated), gsServer, retry);
-    for (const FileKind kind : kAllFileKinds) {
-        const auto index = static_cast<std::size_t>(kind) - 1;
-        if (fileNames[index].empty()) continue;
-        report.files[index] = VerifyFile(kind, fileNames[index], check);
-    }
+    ForEachNamedFile(fileNames, report.files, [&](FileKind kind, const std::string& fileName) {
+        return VerifyFile(kind, fileName, check);
+    });
     return report;
 }
 
