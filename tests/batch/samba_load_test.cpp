@@ -555,14 +555,21 @@ TEST_F(SambaLoadTest, VerifyHoldsAfterALoadAndFindsARemovedMembership) {
     std::vector<std::string> load{"--yes", "--no-pause"};
     load.insert(load.end(), files.begin(), files.end());
     ASSERT_EQ(RunOn(true, load).result.status, 0);
+    // A verify writes no log, which RunOn reads.
+    const auto verifyOnDc = [this](std::vector<std::string> arguments) {
+        const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
+        const testing::ProgramCopy copy;
+        arguments.insert(arguments.begin(), {"--domain", domain_});
+        return testing::RunProgram(copy.program(), arguments);
+    };
 
     std::vector<std::string> verify{"--verify", "--action", "add-update", "--relationships",
                                     File("verify-primary.txt", "vjones,Domain Users\r\n")};
-    const ProgramResult primary = RunOn(true, verify).result;
+    const ProgramResult primary = verifyOnDc(verify);
     EXPECT_EQ(primary.status, 0) << primary.out << primary.err;
     verify.resize(3);
     verify.insert(verify.end(), files.begin(), files.end());
-    const ProgramResult holds = RunOn(true, verify).result;
+    const ProgramResult holds = verifyOnDc(verify);
     EXPECT_EQ(holds.status, 0) << holds.out << holds.err;
     EXPECT_THAT(holds.out, HasSubstr("  Line 3: 'vjones': unchecked: whether 'vjones' is a member "
                                      "of local group 'Verify Printers' cannot be read from the "
@@ -571,7 +578,7 @@ TEST_F(SambaLoadTest, VerifyHoldsAfterALoadAndFindsARemovedMembership) {
                 HasSubstr("  Total: 5 line(s): 4 holds, 0 does not hold, 1 unchecked\n"));
 
     OnDc({"group", "removemembers", "Verify Staff", "vjones"});
-    const ProgramResult missing = RunOn(true, verify).result;
+    const ProgramResult missing = verifyOnDc(verify);
     EXPECT_EQ(missing.status, 2) << missing.out << missing.err;
     EXPECT_THAT(missing.out,
                 HasSubstr("  Line 1: 'vjones': does not hold: missing membership: "
@@ -581,7 +588,7 @@ TEST_F(SambaLoadTest, VerifyHoldsAfterALoadAndFindsARemovedMembership) {
                                           "--groups", groups,       "--users",  users};
     ASSERT_EQ(RunOn(true, remove).result.status, 0);
     verify[2] = "delete";
-    const ProgramResult gone = RunOn(true, verify).result;
+    const ProgramResult gone = verifyOnDc(verify);
     EXPECT_EQ(gone.status, 0) << gone.out << gone.err;
 }
 
