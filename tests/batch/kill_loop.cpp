@@ -133,11 +133,17 @@ void KillLoop::Load(const std::string& prefix, int users) {
     const std::string usersFile = data_.WriteFile(prefix + "-users.txt", UserLines(names));
     const char* action = RandomBetween(0, 1) == 0 ? "add-update" : "add-ignore";
     const char* passwords = RandomBetween(0, 3) == 0 ? "strong" : "random";
-    bool killed =
-        RunMaybeKilled(WithTarget({"--yes", "--no-pause", "--users", usersFile, "--action", action,
-                                   "--passwords", passwords, "--log-dir", state}),
-                       true);
+    const std::vector<std::string> load =
+        WithTarget({"--yes", "--no-pause", "--users", usersFile, "--action", action,
+                    "--passwords", passwords, "--log-dir", state});
+    bool killed = RunMaybeKilled(load, true);
     for (int resumes = 0; killed; ++resumes) {
+        // A kill before the load began its journal left nothing applied and nothing to resume:
+        // the operator starts the load again.
+        if (!std::filesystem::exists(state + "/Orvenda.Journal")) {
+            killed = RunMaybeKilled(load, resumes < 2);
+            continue;
+        }
         // A kill after the journal was marked complete leaves nothing to resume.
         if (ReadFileBytes(state + "/Orvenda.Journal").find("state: complete\n") !=
             std::string::npos) {
