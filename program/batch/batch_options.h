@@ -3,6 +3,7 @@
 // The command line of a batch run: every setting of the main window, plus what a script needs
 // instead of the window's buttons.
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,6 +26,8 @@ struct BatchOptions {
     bool confirmLoad = false;  // --yes: OK to the question whether to start the load
     std::string logFolder;     // --log-dir, as an absolute path; empty for the usual folder
     PreviewFormat format = PreviewFormat::Text;  // --format, with --preview
+    int32_t targetWaitSeconds =
+        30;  // --dc-wait: how long a target that stopped answering is waited for
 };
 
 // What is wrong with a command line, and its right form.
