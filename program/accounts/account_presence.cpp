@@ -2,13 +2,10 @@
 
 #include "program/accounts/account_records.h"
 #include "program/accounts/halvern_binding.h"
-#include "program/accounts/operation_result.h"
 #include "program/accounts/user_operations.h"
 
 namespace orvenda {
 namespace {
-
-constexpr std::size_t kDomainNameBufferSize = 256;
 
 enum class Found { Yes, No, CannotTell };
 
@@ -47,15 +44,6 @@ Presence PresenceOn(const std::string& server, const std::vector<std::string>& n
         }
     }
     return presence;
-}
-
-bool ServerAnswers(const std::string& server) {
-    OperationResult probe;
-    std::string domain(kDomainNameBufferSize, ' ');
-    probe.Call(
-        CallStep::Lookup, "", "", [&] { return halvern::GetDomainName(server, domain); },
-        NeverRetry);
-    return !probe.TargetUnreachable();
 }
 
 }  // namespace orvenda

@@ -13,7 +13,4 @@ namespace orvenda {
 // CannotTell when it does not answer or answers otherwise.
 Presence PresenceOn(const std::string& server, const std::vector<std::string>& names);
 
-// Whether `server` answers at all (its answer may still be a refusal).
-bool ServerAnswers(const std::string& server);
-
 }  // namespace orvenda

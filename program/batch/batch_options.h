@@ -4,6 +4,7 @@
 // instead of the window's buttons.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,8 +27,11 @@ struct BatchOptions {
     bool confirmLoad = false;  // --yes: OK to the question whether to start the load
     std::string logFolder;     // --log-dir, as an absolute path; empty for the usual folder
     PreviewFormat format = PreviewFormat::Text;  // --format, with --preview
-    int32_t targetWaitSeconds =
-        30;  // --dc-wait: how long a target that stopped answering is waited for
+    // --resume with --machine or --domain: the target the interrupted load goes on at instead
+    // of its own; none to go on at its own.
+    std::optional<TargetSettings> resumeTarget;
+    // --dc-wait: how long a target that stopped answering is waited for, in seconds.
+    int32_t targetWaitSeconds = 30;
 };
 
 // What is wrong with a command line, and its right form.

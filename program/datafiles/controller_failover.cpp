@@ -5,6 +5,7 @@
 #include <string>
 
 #include "program/accounts/account_presence.h"
+#include "program/accounts/domain_controllers.h"
 #include "program/run/controller_finder.h"
 #include "program/run/load_journal.h"
 #include "program/run/run_error.h"
@@ -16,6 +17,11 @@ namespace orvenda {
 namespace {
 
 LoadTally& TallyOf(FileKind kind) { return gLoadTallies[static_cast<std::size_t>(kind) - 1]; }
+
+// What a line held back may have made on the dead controller alone: the accounts of a create.
+std::vector<std::string> AccountsMadeBy(LineEffect effect, const DataLineItem& item) {
+    return effect == LineEffect::Creates ? item.Names() : std::vector<std::string>{};
+}
 
 // The lines of `kind`'s file make the accounts they name.
 bool MakesAccounts(FileKind kind) { return kind != FileKind::Relationship && IsAddAction(); }
@@ -34,10 +40,11 @@ std::optional<LineOutcome> ControllerFailover::SettleHeldLine(int32_t lineNumber
                                                               const DataLineItem& item) {
     const std::string awaited = AwaitedController();
     const std::string line = "Line " + std::to_string(lineNumber) + ": ";
-    if (!ServerAnswers(awaited)) {
+    if (!ControllerAnswers(awaited)) {
         WriteLog(line + "still unconfirmed until " + awaited +
                  " returns: start it, then resume again");
-        if (MakesAccounts(kind_)) LoadUnconfirmedLines().Await(item.Names(), awaited);
+        LoadUnconfirmedLines().Await(
+            MakesAccounts(kind_) ? item.Names() : std::vector<std::string>{}, awaited);
         return LineOutcome::Unconfirmed;
     }
     NoteLineSettled(kind_, lineNumber);
@@ -46,6 +53,34 @@ std::optional<LineOutcome> ControllerFailover::SettleHeldLine(int32_t lineNumber
         return LineOutcome::Created;
     }
     WriteLog(line + "settled: " + awaited + " answers, the line is applied now");
+    return std::nullopt;
+}
+
+std::optional<LineOutcome> ControllerFailover::DecideAfterResumePoint(int32_t lineNumber,
+                                                                      const DataLineItem& item) {
+    const std::string before = ServerThatMayHaveApplied(kind_, lineNumber);
+    if (before.empty() || SameController(before, gsServer)) return std::nullopt;
+    const std::string line = "Line " + std::to_string(lineNumber) + ": ";
+    if (ControllerAnswers(before)) {
+        if (!MakesAccounts(kind_) || PresenceOn(before, item.Names()) != Presence::AllThere) {
+            return std::nullopt;
+        }
+        WriteLog(line + "found made on " + before);
+        return LineOutcome::Created;
+    }
+    const LineEffect effect = !IsAddAction()         ? LineEffect::Deletes
+                              : MakesAccounts(kind_) ? LineEffect::Creates
+                                                     : LineEffect::Changes;
+    switch (DecideLine(effect, PresenceOn(gsServer, item.Names()))) {
+        case LineDecision::Done:
+            WriteLog(line + "found made on " + gsServer);
+            return effect == LineEffect::Deletes ? LineOutcome::Deleted : LineOutcome::Created;
+        case LineDecision::Hold:
+            Hold(kind_, lineNumber, AccountsMadeBy(effect, item), before);
+            return LineOutcome::Unconfirmed;
+        case LineDecision::Apply:
+            break;
+    }
     return std::nullopt;
 }
 
@@ -69,7 +104,7 @@ LineAfterLoss ControllerFailover::CarryOn(int32_t lineNumber, const DataLineItem
             WriteLog(dead + " does not answer: waiting " + std::to_string(glTargetWaitSeconds) +
                      " s before trying it again");
             if (!WaitForTarget(window_, dead, glTargetWaitSeconds)) return LineAfterLoss::Cancelled;
-            if (ServerAnswers(dead)) {
+            if (ControllerAnswers(dead)) {
                 // The same controller holds what it made before it stopped answering: the line
                 // applied again there finds it.
                 WriteLog(dead + " answers again: the load goes on there");
@@ -94,10 +129,7 @@ LineAfterLoss ControllerFailover::CarryOn(int32_t lineNumber, const DataLineItem
                 WriteLog("Line " + std::to_string(lineNumber) + ": found made on " + gsServer);
                 return LineAfterLoss::Done;
             case LineDecision::Hold:
-                // Only what the line was making may exist on the dead controller alone.
-                Hold(kind_, lineNumber,
-                     effect == LineEffect::Creates ? item.Names() : std::vector<std::string>{},
-                     dead);
+                Hold(kind_, lineNumber, AccountsMadeBy(effect, item), dead);
                 return LineAfterLoss::Held;
             case LineDecision::Apply:
                 result = item.Apply(retry);

@@ -37,6 +37,12 @@ class ControllerFailover {
     // does not answer (still unconfirmed); nothing when the line is to be applied as any other.
     std::optional<LineOutcome> SettleHeldLine(int32_t lineNumber, const DataLineItem& item);
 
+    // A line that the interrupted load may have applied after its journal's last save, on a
+    // server other than the one this load goes on on: decided as a line in flight, by asking
+    // that server when it answers, else from what this one holds. Its outcome when it is not
+    // to be applied (done, or held back); nothing when it is.
+    std::optional<LineOutcome> DecideAfterResumePoint(int32_t lineNumber, const DataLineItem& item);
+
     // Keeps in mind a line that made an account, for a controller that may die soon after.
     void NoteApplied(int32_t lineNumber, const DataLineItem& item, const OperationResult& result);
 

@@ -24,7 +24,7 @@ namespace orvenda {
 namespace {
 
 constexpr int32_t kRepaintEveryLines = 20;
-constexpr int32_t kPauseEveryLines = 100;
+constexpr int32_t kPauseEveryLines = kLinesBetweenJournalSaves;
 constexpr uint32_t kPauseMilliseconds = 1000;
 
 // The generated-password file belongs to the user file under a generating policy when adding.
@@ -111,6 +111,10 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
                 }
                 if (failover.HoldIfItNeedsTheDeadController(lineNumber, item)) {
                     tally.Count(LineOutcome::Unconfirmed);
+                    break;
+                }
+                if (const auto outcome = failover.DecideAfterResumePoint(lineNumber, item)) {
+                    tally.Count(*outcome);
                     break;
                 }
                 OperationResult result = item.Apply(retry);

@@ -180,6 +180,18 @@ bool HeldBefore(FileKind kind, int32_t lineNumber) {
            std::ranges::binary_search(gResumePoint->files[IndexOf(kind)].heldLines, lineNumber);
 }
 
+std::string ServerThatMayHaveApplied(FileKind kind, int32_t lineNumber) {
+    if (!gResumePoint) return {};
+    // The file the interrupted load was in: the first of its files not loaded whole.
+    const auto inProgress = std::ranges::find_if(gResumePoint->files, [](const JournalFile& file) {
+        return !file.name.empty() && !file.loaded;
+    });
+    if (inProgress != &gResumePoint->files[IndexOf(kind)]) return {};
+    const bool afterLastSave = lineNumber > inProgress->linesLoaded &&
+                               lineNumber <= inProgress->linesLoaded + kLinesBetweenJournalSaves;
+    return afterLastSave ? gResumePoint->server : "";
+}
+
 std::string AwaitedController() { return gResumePoint ? gResumePoint->awaitedServer : ""; }
 
 void NoteFileLoaded(FileKind kind) {

@@ -75,6 +75,13 @@ void NoteLineSettled(FileKind kind, int32_t lineNumber);
 bool HeldBefore(FileKind kind, int32_t lineNumber);
 std::string AwaitedController();
 
+// The load saves its journal at least this often, in lines.
+inline constexpr int32_t kLinesBetweenJournalSaves = 100;
+
+// The server the interrupted load was applying its lines on, when line `lineNumber` of `kind`'s
+// file is one that it may have applied after its journal's last save; empty otherwise.
+std::string ServerThatMayHaveApplied(FileKind kind, int32_t lineNumber);
+
 // `kind`'s file is done, whole, unless the target was lost; saved.
 void NoteFileLoaded(FileKind kind);
 

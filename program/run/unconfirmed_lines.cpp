@@ -46,6 +46,15 @@ bool UnconfirmedLines::NeedsAwaited(const std::vector<std::string>& names) const
         names, [&](const std::string& name) { return awaitedNames_.contains(UpperCase(name)); });
 }
 
+std::string UnconfirmedNote() {
+    int32_t held = 0;
+    for (const LoadTally& tally : gLoadTallies) held += tally.Of(LineOutcome::Unconfirmed);
+    if (held == 0) return {};
+    return "\r\n" + std::to_string(held) + " line(s) unconfirmed until " +
+           LoadUnconfirmedLines().awaitedController() +
+           " returns: once it answers, orvenda --resume settles them.";
+}
+
 UnconfirmedLines& LoadUnconfirmedLines() {
     if (!Record()) Record().emplace();
     return *Record();

@@ -45,6 +45,10 @@ class UnconfirmedLines {
     std::string awaitedController_;
 };
 
+// What the completion text adds when the last load held lines back: how many, the
+// controller they wait for, and what to do; empty when none.
+std::string UnconfirmedNote();
+
 // The load's one record, started afresh with each load.
 UnconfirmedLines& LoadUnconfirmedLines();
 void ForgetUnconfirmedLines();

@@ -23,7 +23,12 @@ std::string Describe(const BatchOptions& o) {
          << o.settings.action << " passwords " << o.settings.passwordOption
          << (o.settings.mustChange ? " must change" : "") << (o.settings.pauses ? "; pauses" : "")
          << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'"
-         << (o.format == PreviewFormat::Json ? "; json" : "");
+         << (o.format == PreviewFormat::Json ? "; json" : "") << "; wait "
+         << o.targetWaitSeconds;
+    if (o.resumeTarget) {
+        text << "; resumed at " << (o.resumeTarget->domain ? "domain" : "machine") << " '"
+             << o.resumeTarget->name << "'" << (o.resumeTarget->applyToPdc ? " PDC" : "");
+    }
     return text.str();
 }
 
@@ -84,6 +89,7 @@ const OptionsRow kOptionsRows[] = {
      {"--passwords=strong"},
      [](BatchOptions& o) { o.settings.passwordOption = kPasswordStrong; }},
     {"NoPause", {"--no-pause"}, [](BatchOptions& o) { o.settings.pauses = false; }},
+    {"DcWait", {"--dc-wait", "2"}, [](BatchOptions& o) { o.targetWaitSeconds = 2; }},
     {"Yes", {"--yes"}, [](BatchOptions& o) { o.confirmLoad = true; }},
     {"LogFolderAsAFullPath",
      {"--log-dir", "logs//today/"},
@@ -110,6 +116,21 @@ const OptionsRow kOptionsRows[] = {
          o.confirmLoad = true;
          o.settings.pauses = false;
          o.logFolder = "/var/tmp";
+     }},
+    // Another domain controller of the interrupted load's domain to carry it on at.
+    {"ResumeAtAnotherMachine",
+     {"--resume", "--machine", "dc2", "--no-pdc"},
+     [](BatchOptions& o) {
+         o.command = Command::Resume;
+         o.target = {false, "dc2", false};
+         o.resumeTarget = o.target;
+     }},
+    {"ResumeAtTheDomain",
+     {"--domain", "ORVENDA", "--resume"},
+     [](BatchOptions& o) {
+         o.command = Command::Resume;
+         o.target = {true, "ORVENDA", true};
+         o.resumeTarget = o.target;
      }},
     {"HelpWinsWhereverItStands",
      {"--check", "--version", "--help", "--users", "u"},
@@ -167,6 +188,14 @@ const UsageRow kUsageRows[] = {
      "orvenda: --passwords does not take 'Random': --passwords none|username|random|strong",
      false},
     {"ASwitchWithAValue", {"--yes=no"}, "orvenda: --yes takes no value: --yes", false},
+    {"DcWaitPastAnHour",
+     {"--dc-wait", "3601"},
+     "orvenda: --dc-wait does not take '3601': --dc-wait SECONDS",
+     false},
+    {"DcWaitNotANumber",
+     {"--dc-wait=2s"},
+     "orvenda: --dc-wait does not take '2s': --dc-wait SECONDS",
+     false},
     {"AnEmptyLogFolder",
      {"--log-dir", ""},
      "orvenda: --log-dir does not take '': --log-dir DIR",
@@ -203,12 +232,19 @@ const UsageRow kUsageRows[] = {
     {"ResumeWithAFile",
      {"--resume", "--users", "u.txt"},
      "orvenda: --resume takes the files and settings of the interrupted load from its journal; "
-     "give it without --users (only --log-dir, --no-pause and --yes go with it)",
+     "give it without --users (only --machine, --domain, --no-pdc, --log-dir, --no-pause and "
+     "--yes go with it)",
      false},
-    {"ResumeWithATarget",
-     {"--domain", "CORP", "--resume"},
+    {"ResumeWithTheActionAndATarget",
+     {"--domain", "CORP", "--resume", "--action", "delete"},
      "orvenda: --resume takes the files and settings of the interrupted load from its journal; "
-     "give it without --domain (only --log-dir, --no-pause and --yes go with it)",
+     "give it without --action (only --machine, --domain, --no-pdc, --log-dir, --no-pause and "
+     "--yes go with it)",
+     false},
+    {"ResumeWithoutPdcButNoMachine",
+     {"--no-pdc", "--resume"},
+     "orvenda: --no-pdc goes with the machine that the interrupted load is to go on at: "
+     "--resume --machine NAME --no-pdc",
      false},
 };
 
@@ -244,7 +280,7 @@ TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
         if (it->str() == "--help" || it->str() == "--version") continue;
         EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
     }
-    EXPECT_EQ(options, 19);
+    EXPECT_EQ(options, 20);
     EXPECT_NE(help.find("/home/operator/.local/state/orvenda/Orvenda.Log"), std::string::npos);
 }
 

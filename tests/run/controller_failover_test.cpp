@@ -15,6 +15,7 @@
 #include "program/datafiles/pending_password.h"
 #include "program/run/controller_finder.h"
 #include "program/run/line_decision.h"
+#include "program/run/ok_command.h"
 #include "program/run/run_driver.h"
 #include "program/run/run_journal.h"
 #include "program/run/target_wait.h"
@@ -152,6 +153,9 @@ TEST_F(ControllerFailoverTest, LinesOnlyTheDeadControllerCanTellWaitForResume) {
     EXPECT_THAT(ListedUsers(), ElementsAre("u1", "u3"));
     EXPECT_EQ(gLoadTallies[1].Of(LineOutcome::Unconfirmed), 1);
     EXPECT_EQ(gLoadTallies[2].Of(LineOutcome::Unconfirmed), 1);
+    EXPECT_THAT(CompletionText(RunResult::Completed, "Data load completed successfully."),
+                HasSubstr("\r\n2 line(s) unconfirmed until " + server +
+                          " returns: once it answers, orvenda --resume settles them."));
     EXPECT_THAT(ReadFileBytes(programFolder.PathOf(kPendingPasswordFileName)),
                 HasSubstr("user: u2\n"));
     const std::optional<RunJournal> journal = ReadRunJournal();
@@ -170,6 +174,36 @@ TEST_F(ControllerFailoverTest, LinesOnlyTheDeadControllerCanTellWaitForResume) {
     EXPECT_FALSE(std::filesystem::exists(programFolder.PathOf(kPendingPasswordFileName)));
     ASSERT_TRUE(ReadRunJournal());
     EXPECT_TRUE(ReadRunJournal()->complete);
+}
+
+// A load killed on its controller after lines its journal had not yet saved, resumed on
+// another: each of those lines is decided from what the new controller holds while the first
+// does not answer. Users there are not made again; the one it lacks waits for the first.
+TEST_F(ControllerFailoverTest, AResumeOnAnotherControllerMakesNoAccountTwice) {
+    const auto users = data.WriteFile("users.txt", "u1,,,,,,\r\nu2,,,,,,\r\nu3,,,,,,\r\n");
+    ASSERT_EQ(Run("", users, "", kActionAddIgnoreExisting), RunResult::Completed);
+    // Killed before the journal's next save, with u3 made on the first controller alone.
+    RunJournal killed = *ReadRunJournal();
+    killed.complete = false;
+    killed.files[1].linesLoaded = 0;
+    killed.files[1].loaded = false;
+    SaveRunJournal(killed);
+    ASSERT_EQ(halvern::DeleteUser(server, "u3"), 0);
+
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN",
+                                 ("GetDomainName:53:server=" + server).c_str());
+    window.target = {false, "DC2", false};
+    window.AnswerNext(MessageAnswer::Ok);
+    EXPECT_EQ(ResumeDataLoad(killed), RunResult::Completed) << gsLastError;
+    const std::string log = MaskedLog(gsLogFile);
+    EXPECT_THAT(log, HasSubstr(TimedLine("Line 1: found made on \\\\DC2")));
+    EXPECT_THAT(log, HasSubstr(TimedLine("Line 2: found made on \\\\DC2")));
+    EXPECT_THAT(log, HasSubstr(TimedLine("Line 3: unconfirmed until " + server + " returns")));
+    EXPECT_FALSE(FindUser("u3")) << "made again where the first controller may hold it";
+    const std::optional<RunJournal> journal = ReadRunJournal();
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->awaitedServer, server);
+    EXPECT_THAT(journal->files[1].heldLines, ElementsAre(3));
 }
 
 }  // namespace
