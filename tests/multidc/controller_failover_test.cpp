@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <regex>
@@ -50,13 +52,19 @@ TEST(ControllerFailoverDomainTest, DcKilledMidLoadIsReplacedWithoutADuplicate) {
     std::this_thread::sleep_for(
         std::chrono::milliseconds(std::uniform_int_distribution(500, 3000)(random)));
     ASSERT_TRUE(domain->Kill(Dc::First));
-    const auto killed = std::chrono::steady_clock::now();
+    const std::time_t killed = std::time(nullptr);
     EXPECT_EQ(load.Finish(), 0) << load.err();
     const std::string log = testing::ReadFileBytes(copy.PathOf("Orvenda.Log"));
     EXPECT_THAT(log, ::testing::HasSubstr("does not answer: the load goes on on"));
-    std::cout << "load after the kill: "
-              << std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count()
-              << " s\n";
+    // The switch as the log tells it, against the moment of the kill (whole seconds).
+    char killedAt[16];
+    std::strftime(killedAt, sizeof killedAt, "%H:%M:%S", std::localtime(&killed));
+    std::cout << "dc1 killed at " << killedAt << "\n";
+    const std::regex failover("[^\n]*(does not answer|found made|unconfirmed)[^\n]*\n");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), failover);
+         it != std::sregex_iterator(); ++it) {
+        std::cout << it->str();
+    }
 
     ASSERT_TRUE(domain->Start(Dc::First));
     if (log.find("unconfirmed until") != std::string::npos) {
