@@ -37,6 +37,10 @@ std::string SummaryTable(const DataFileNames& fileNames, const std::array<LoadTa
         }
     }
     table += Row("Total", total);
+    if (const int32_t held = total.Of(LineOutcome::Unconfirmed); held > 0) {
+        table += "Unconfirmed " + std::to_string(held) +
+                 " line(s): held back until a domain controller that died answers again\n";
+    }
     const double perSecond = times.loadSeconds > 0 ? total.Changes() / times.loadSeconds : 0;
     char timeLine[160];
     std::snprintf(timeLine, sizeof timeLine,

@@ -7,6 +7,7 @@
 #include "program/run/run_lock.h"
 #include "program/run/run_log.h"
 #include "program/run/run_window.h"
+#include "program/run/unconfirmed_lines.h"
 
 namespace orvenda {
 
@@ -41,7 +42,7 @@ std::string CompletionText(RunResult result, const std::string& outcome) {
         return outcome + "\r\n\r\nNothing was changed: a run stops when it cannot write its log '" +
                gsLogFile + "'. Make sure you can write that file, then start the run again.";
     }
-    return OutcomeAndWhereToLook(result, outcome) + RejectsNote();
+    return OutcomeAndWhereToLook(result, outcome) + RejectsNote() + UnconfirmedNote();
 }
 
 void LogOutcome(const std::string& outcome) {

@@ -23,7 +23,8 @@ std::string Describe(const BatchOptions& o) {
          << o.settings.action << " passwords " << o.settings.passwordOption
          << (o.settings.mustChange ? " must change" : "") << (o.settings.pauses ? "; pauses" : "")
          << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'"
-         << (o.format == PreviewFormat::Json ? "; json" : "");
+         << (o.format == PreviewFormat::Json ? "; json" : "") << "; wait "
+         << o.targetWaitSeconds;
     if (o.resumeTarget) {
         text << "; resumed at " << (o.resumeTarget->domain ? "domain" : "machine") << " '"
              << o.resumeTarget->name << "'" << (o.resumeTarget->applyToPdc ? " PDC" : "");
@@ -88,6 +89,7 @@ const OptionsRow kOptionsRows[] = {
      {"--passwords=strong"},
      [](BatchOptions& o) { o.settings.passwordOption = kPasswordStrong; }},
     {"NoPause", {"--no-pause"}, [](BatchOptions& o) { o.settings.pauses = false; }},
+    {"DcWait", {"--dc-wait", "2"}, [](BatchOptions& o) { o.targetWaitSeconds = 2; }},
     {"Yes", {"--yes"}, [](BatchOptions& o) { o.confirmLoad = true; }},
     {"LogFolderAsAFullPath",
      {"--log-dir", "logs//today/"},
@@ -192,6 +194,14 @@ const UsageRow kUsageRows[] = {
      "orvenda: --passwords does not take 'Random': --passwords none|username|random|strong",
      false},
     {"ASwitchWithAValue", {"--yes=no"}, "orvenda: --yes takes no value: --yes", false},
+    {"DcWaitPastAnHour",
+     {"--dc-wait", "3601"},
+     "orvenda: --dc-wait does not take '3601': --dc-wait SECONDS",
+     false},
+    {"DcWaitNotANumber",
+     {"--dc-wait=2s"},
+     "orvenda: --dc-wait does not take '2s': --dc-wait SECONDS",
+     false},
     {"AnEmptyLogFolder",
      {"--log-dir", ""},
      "orvenda: --log-dir does not take '': --log-dir DIR",

@@ -35,5 +35,21 @@ TEST(LoadSummaryTest, ALoadCutShortBeforeItsFirstSecondHasNoRate) {
               "deleted)\n");
 }
 
+// Lines held back for a controller that died count in their file's lines, under no column,
+// and are said under the table.
+TEST(LoadSummaryTest, HeldBackLinesAreSaidUnderTheTable) {
+    LoadTally users = Tally(5, 0, 0, 0, 0);
+    users.Count(LineOutcome::Unconfirmed);
+    users.Count(LineOutcome::Unconfirmed);
+    EXPECT_EQ(SummaryTable({"", "users.txt", ""}, {LoadTally{}, users, LoadTally{}}, {3, 2}),
+              "File           Lines  Created  Updated  Unchanged  Deleted  Failed\n"
+              "Users              7        5        0          0        0       0\n"
+              "Total              7        5        0          0        0       0\n"
+              "Unconfirmed 2 line(s): held back until a domain controller that died answers "
+              "again\n"
+              "Run time 3.0 s, load 2.0 s: 2.5 accounts per second (created, updated or "
+              "deleted)\n");
+}
+
 }  // namespace
 }  // namespace orvenda::batch

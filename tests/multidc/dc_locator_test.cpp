@@ -64,7 +64,7 @@ class DcLocatorTest : public ::testing::Test {
         journal.target = target;
         ContentSeal seal;
         seal.Append(testing::ReadFileBytes(users));
-        journal.files[1] = {users, seal.byteCount(), seal.Fingerprint(), 1, 0, 0, false};
+        journal.files[1] = {users, seal.byteCount(), seal.Fingerprint(), 1, 0, 0, false, {}};
         platform::system::SetStateFolder(copy_.PathOf(""));
         SaveRunJournal(journal);
         platform::system::SetStateFolder(std::nullopt);

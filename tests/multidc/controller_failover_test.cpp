@@ -1,0 +1,96 @@
+// A load into the two-DC domain whose DC dies under it (SIGKILL of dc1's samba at a random
+// moment): it goes on on dc2, holds back what only dc1 can tell, and once dc1 is back a
+// resume settles that; after replication every user exists once on each DC, with no
+// conflict object, and UserPass.txt lists each once.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "tests/batch/piped_program.h"
+#include "tests/batch/program_copy.h"
+#include "tests/support/log_file.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_domain.h"
+
+namespace orvenda {
+namespace {
+
+using testing::Dc;
+
+constexpr int kUsers = 60;
+
+std::string UserName(int number) {
+    const std::string digits = std::to_string(number);
+    return "fo" + std::string(3 - digits.size(), '0') + digits;
+}
+
+TEST(ControllerFailoverDomainTest, DcKilledMidLoadIsReplacedWithoutADuplicate) {
+    const std::optional<testing::TestDomain> domain = testing::TestDomain::FromEnvironment();
+    if (!domain) GTEST_SKIP() << testing::kNoTwoDcDomain;
+    const testing::TempFolder data;
+    std::string lines;
+    for (int user = 1; user <= kUsers; ++user) lines += UserName(user) + ",,,,,,\r\n";
+    const std::string users = data.WriteFile("users.txt", lines);
+    const testing::ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
+    const testing::ProgramCopy copy;
+
+    testing::PipedProgram load(
+        copy.program(), {"--domain", domain->domain(), "--users", users, "--passwords", "random",
+                         "--dc-wait", "2", "--no-pause", "--yes"});
+    ASSERT_TRUE(load.WaitForError("Loading..."));
+    std::mt19937 random{std::random_device{}()};
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(std::uniform_int_distribution(500, 3000)(random)));
+    ASSERT_TRUE(domain->Kill(Dc::First));
+    const std::time_t killed = std::time(nullptr);
+    EXPECT_EQ(load.Finish(), 0) << load.err();
+    const std::string log = testing::ReadFileBytes(copy.PathOf("Orvenda.Log"));
+    EXPECT_THAT(log, ::testing::HasSubstr("does not answer: the load goes on on"));
+    // The switch as the log tells it, against the moment of the kill (whole seconds).
+    char killedAt[16];
+    std::strftime(killedAt, sizeof killedAt, "%H:%M:%S", std::localtime(&killed));
+    std::cout << "dc1 killed at " << killedAt << "\n";
+    const std::regex failover("[^\n]*(does not answer|found made|unconfirmed)[^\n]*\n");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), failover);
+         it != std::sregex_iterator(); ++it) {
+        std::cout << it->str();
+    }
+
+    ASSERT_TRUE(domain->Start(Dc::First));
+    if (log.find("unconfirmed until") != std::string::npos) {
+        const testing::ProgramResult resume =
+            testing::RunProgram(copy.program(), {"--resume", "--yes", "--no-pause"});
+        EXPECT_EQ(resume.status, 0) << resume.err;
+    }
+    ASSERT_TRUE(domain->Replicate());
+    const std::string passwords = testing::ReadFileBytes(copy.PathOf("UserPass.txt"));
+    for (int user = 1; user <= kUsers; ++user) {
+        const std::string name = UserName(user);
+        EXPECT_EQ(domain->AccountsNamed(Dc::First, name), 1) << name;
+        EXPECT_EQ(domain->AccountsNamed(Dc::Second, name), 1) << name;
+        const std::regex listed("\r\n" + name + " ");
+        EXPECT_EQ(std::distance(std::sregex_iterator(passwords.begin(), passwords.end(), listed),
+                                std::sregex_iterator()),
+                  1)
+            << name;
+    }
+    EXPECT_EQ(domain->ConflictObjects(Dc::First), 0);
+    EXPECT_EQ(domain->ConflictObjects(Dc::Second), 0);
+
+    for (int user = 1; user <= kUsers; ++user) {
+        EXPECT_TRUE(domain->RemoveAccountsNamed(UserName(user)));
+    }
+}
+
+}  // namespace
+}  // namespace orvenda
