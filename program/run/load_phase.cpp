@@ -55,7 +55,7 @@ RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCoun
     std::string testMessage;
     if (TestTarget(testMessage, strongPasswords) != 0) StopWithTestFailure(testMessage);
     if (!ConfirmContinue("Orvenda is about to attempt at least " + std::to_string(itemCount) +
-                         " change(s) to the target SAM database on " + gsServer + ".")) {
+                         " change(s) to the target SAM database on " + TargetServerText() + ".")) {
         throw RunError("Pre-processing complete. Data load cancelled.");
     }
     WriteLog("Ready to process requests on the SAM database '" + gsServer + "'");
