@@ -192,6 +192,25 @@ int32_t GetLocalGroupMembers(const std::string& server, const std::string& group
         "GetLocalGroupMembers", server.c_str(), groupName.c_str(), kTrue, collector.window());
 }
 
+int32_t GetAllUsers(const std::string& server, std::vector<std::string>& names) {
+    NameCollector collector(names);
+    return CallLibrary<decltype(::GetAllUsers)>("GetAllUsers", server.c_str(), kTrue,
+                                                collector.window());
+}
+
+int32_t GetAllGroups(int32_t global, const std::string& server, std::vector<std::string>& names) {
+    NameCollector collector(names);
+    return CallLibrary<decltype(::GetAllGroups)>("GetAllGroups", global, server.c_str(), kTrue,
+                                                 collector.window());
+}
+
+int32_t GetUserGroups(int32_t global, const std::string& server, const std::string& userName,
+                      std::vector<std::string>& names) {
+    NameCollector collector(names);
+    return CallLibrary<decltype(::GetUserGroups)>("GetUserGroups", global, server.c_str(),
+                                                  userName.c_str(), kTrue, collector.window());
+}
+
 int32_t GetMinPasswordLength(const std::string& server, int32_t& length) {
     return CallLibrary<decltype(::GetMinPasswordLength)>("GetMinPasswordLength", server.c_str(),
                                                          &length);

@@ -55,6 +55,15 @@ int32_t GetGroupUsers(const std::string& server, const std::string& groupName,
 int32_t GetLocalGroupMembers(const std::string& server, const std::string& groupName,
                              std::vector<std::string>& names);
 
+// Every user, or every global (`global` nonzero) or local group, appended to `names`; an
+// account the target holds twice under one name is listed twice.
+int32_t GetAllUsers(const std::string& server, std::vector<std::string>& names);
+int32_t GetAllGroups(int32_t global, const std::string& server, std::vector<std::string>& names);
+
+// The global (`global` nonzero) or local groups of a user, appended to `names`.
+int32_t GetUserGroups(int32_t global, const std::string& server, const std::string& userName,
+                      std::vector<std::string>& names);
+
 // The shortest password the target's policy accepts, in characters; untouched on failure.
 int32_t GetMinPasswordLength(const std::string& server, int32_t& length);
 

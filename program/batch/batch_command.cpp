@@ -31,6 +31,8 @@
 #include "program/run/run_journal.h"
 #include "program/run/run_lock.h"
 #include "program/run/run_state.h"
+#include "program/run/verify_command.h"
+#include "program/verify/verify_output.h"
 
 namespace orvenda::batch {
 namespace {
@@ -142,35 +144,48 @@ int CheckCommand(const RunSettings& settings) {
     return kExitSuccess;
 }
 
-// A preview: what a run with these settings would do with each line, on standard output as
-// text or JSON; nothing on the target changes, and the last run's log stays as it is.
-int PreviewBatchCommand(const BatchOptions& options) {
+// A command that reads the target: its report on standard output as text or JSON; nothing on
+// the target changes, and the last run's log stays as it is. `start` runs it, `text` and
+// `json` write its report.
+template <typename Report, typename Start, typename Text, typename Json>
+int ReadOnlyBatchCommand(const BatchOptions& options, Start start, Text text, Json json) {
     // Halvern, loaded at the first account call, then refuses any write, whatever happens.
     setenv(netapi::kReadOnlyVariable, "1", 1);
-    const bool json = options.format == PreviewFormat::Json;
-    const std::optional<PreviewRun> run = PreviewCommand(options.settings);
+    const bool asJson = options.format == PreviewFormat::Json;
+    const std::optional<ReadOnlyRun<Report>> run = start(options.settings);
     if (!run) {
-        if (json) WriteText(STDOUT_FILENO, StoppedPreviewJson(kNoDataFiles, kExitUsage, {}));
+        if (asJson) WriteText(STDOUT_FILENO, StoppedPreviewJson(kNoDataFiles, kExitUsage, {}));
         return MissingDataFiles();
     }
     if (run->result == RunResult::Stopped) {
         // Why, and what pre-processing found, for the operator; standard output says it failed.
-        WriteText(STDERR_FILENO, PreviewRunText(*run));
+        WriteText(STDERR_FILENO, text(*run));
         WriteText(STDOUT_FILENO,
-                  json ? StoppedPreviewJson(gsLastError, kExitFailure, run->preprocessing)
-                       : gsLastError + "\n");
+                  asJson ? StoppedPreviewJson(gsLastError, kExitFailure, run->preprocessing)
+                         : gsLastError + "\n");
         return kExitFailure;
     }
-    WriteText(STDOUT_FILENO, json ? PreviewJson(run->report) : PreviewText(run->report));
+    WriteText(STDOUT_FILENO, asJson ? json(run->report) : text(*run));
     return static_cast<int>(run->result);
+}
+
+// A preview: what a run with these settings would do with each line.
+int PreviewBatchCommand(const BatchOptions& options) {
+    return ReadOnlyBatchCommand<PreviewReport>(options, PreviewCommand, PreviewRunText,
+                                               PreviewJson);
+}
+
+// A verify: whether the target holds what each line says.
+int VerifyBatchCommand(const BatchOptions& options) {
+    return ReadOnlyBatchCommand<VerifyReport>(options, VerifyCommand, VerifyRunText, VerifyJson);
 }
 
 // Progress goes where a load's goes, but not beside JSON written to the terminal: that is read
 // or copied there as one piece.
 Progress ProgressOf(const BatchOptions& options) {
-    const bool jsonOnTheTerminal = options.command == Command::Preview &&
-                                   options.format == PreviewFormat::Json &&
-                                   isatty(STDOUT_FILENO) == 1;
+    const bool jsonOnTheTerminal =
+        (options.command == Command::Preview || options.command == Command::Verify) &&
+        options.format == PreviewFormat::Json && isatty(STDOUT_FILENO) == 1;
     return jsonOnTheTerminal ? Progress::Hidden : Progress::Shown;
 }
 
@@ -194,6 +209,8 @@ int RunCommand(const BatchOptions& options) {
             return CheckCommand(options.settings);
         case Command::Preview:
             return PreviewBatchCommand(options);
+        case Command::Verify:
+            return VerifyBatchCommand(options);
         default:
             return LoadCommand(window, options.settings);
     }
@@ -216,8 +233,8 @@ bool SettleStandardStreams() {
     return fcntl(STDOUT_FILENO, F_GETFD) >= 0 || errno != EBADF;
 }
 
-// Whether the command writes a run log: a load, a resumed load and a check do; a preview, the
-// test, the help and the version leave the last run's log as it is.
+// Whether the command writes a run log: a load, a resumed load and a check do; a preview, a
+// verify, the test, the help and the version leave the last run's log as it is.
 bool WritesRunLog(Command command) {
     return command == Command::Run || command == Command::Resume || command == Command::Check;
 }

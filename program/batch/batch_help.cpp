@@ -9,7 +9,7 @@ constexpr std::string_view kSynopsis =
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random|strong] [--no-must-change]\n"
     "               [--no-pause] [--check | --test | --resume] [--version]\n"
-    "               [--preview [--format text|json]]\n";
+    "               [--preview | --verify] [--format text|json]\n";
 
 constexpr std::string_view kOptions =
     "Loads accounts from data files into an account database. Without arguments it\n"
@@ -24,7 +24,7 @@ constexpr std::string_view kOptions =
     "  --no-pause          no pause of a second every 100 lines of the load\n"
     "  --yes               start the load without asking (no terminal: declined)\n"
     "  --check / --test    files only, no target / add and delete a test user\n"
-    "  --preview [--format text|json]  what a run would do, line by line; no change\n"
+    "  --preview, --verify  a run's forecast / what holds; no change; --format json\n"
     "  --resume            finish an interrupted load with its files and settings\n"
     "  --log-dir DIR       the folder of the run log, UserPass.txt and the journal\n"
     "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n";

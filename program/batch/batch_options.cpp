@@ -125,6 +125,11 @@ constexpr OptionSpec kOptionSpecs[] = {
          Raise(o.command, Command::Preview);
          return true;
      }},
+    {"--verify", "",
+     [](BatchOptions& o, std::string_view) {
+         Raise(o.command, Command::Verify);
+         return true;
+     }},
     {"--format", "text|json",
      [](BatchOptions& o, std::string_view word) {
          if (word != "text" && word != "json") return false;
@@ -159,9 +164,10 @@ constexpr OptionSpec kOptionSpecs[] = {
 };
 
 constexpr std::pair<std::string_view, std::string_view> kExclusiveOptions[] = {
-    {"--machine", "--domain"}, {"--check", "--test"},   {"--preview", "--check"},
-    {"--preview", "--test"},   {"--resume", "--check"}, {"--resume", "--test"},
-    {"--resume", "--preview"},
+    {"--machine", "--domain"}, {"--check", "--test"},     {"--preview", "--check"},
+    {"--preview", "--test"},   {"--resume", "--check"},   {"--resume", "--test"},
+    {"--resume", "--preview"}, {"--verify", "--preview"}, {"--verify", "--check"},
+    {"--verify", "--test"},    {"--verify", "--resume"},
 };
 
 // A resumed load takes its files and settings from the journal of the interrupted one; only
@@ -235,8 +241,8 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::
                          " or " + FormOf(kOptionSpecs[IndexOf(second)]));
         }
     }
-    if (given[IndexOf("--format")] && !given[IndexOf("--preview")]) {
-        return Error("--format goes with --preview: --preview --format text|json");
+    if (given[IndexOf("--format")] && !given[IndexOf("--preview")] && !given[IndexOf("--verify")]) {
+        return Error("--format goes with --preview or --verify: --preview --format text|json");
     }
     if (given[IndexOf("--resume")]) {
         for (const std::string_view setting : kLoadSettingOptions) {

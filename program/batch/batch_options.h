@@ -14,9 +14,9 @@
 namespace orvenda::batch {
 
 // In rising rank: --help wins over --version, and both over the commands.
-enum class Command { Run, Preview, Resume, Check, Test, Version, Help };
+enum class Command { Run, Preview, Verify, Resume, Check, Test, Version, Help };
 
-// How --preview writes its report.
+// How --preview and --verify write their report.
 enum class PreviewFormat { Text, Json };
 
 struct BatchOptions {
@@ -25,7 +25,7 @@ struct BatchOptions {
     RunSettings settings;      // file names trimmed, as the window reads its boxes
     bool confirmLoad = false;  // --yes: OK to the question whether to start the load
     std::string logFolder;     // --log-dir, as an absolute path; empty for the usual folder
-    PreviewFormat format = PreviewFormat::Text;  // --format, with --preview
+    PreviewFormat format = PreviewFormat::Text;  // --format, with --preview or --verify
     // --resume with --machine or --domain: the target the interrupted load goes on at instead
     // of its own; none to go on at its own.
     std::optional<TargetSettings> resumeTarget;

@@ -73,6 +73,7 @@ void TerminalWindow::ScreenLoad() {
 }
 
 void TerminalWindow::ScreenPreview() { SayPhase("Previewing..."); }
+void TerminalWindow::ScreenVerify() { SayPhase("Verifying..."); }
 
 void TerminalWindow::InitProgress(FileKind kind) {
     if (progress_) progress_->Start(ContentsLabelOf(kind), LinesOfKind(kind));

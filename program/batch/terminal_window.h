@@ -31,6 +31,7 @@ class TerminalWindow final : public RunWindow {
     void ScreenPreprocess() override;
     void ScreenLoad() override;
     void ScreenPreview() override;
+    void ScreenVerify() override;
     void InitProgress(FileKind kind) override;
     void UpdateProgress(int32_t lines) override;
     void FinishProgress(FileKind kind) override;

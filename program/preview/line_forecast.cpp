@@ -8,13 +8,10 @@
 #include "program/accounts/net_error_text.h"
 #include "program/accounts/target_rules.h"
 #include "program/datafiles/passwords.h"
+#include "program/preview/membership_pairs.h"
 
 namespace orvenda {
 namespace {
-
-// The user fields that an update replaces, in the order the data line holds them.
-constexpr const char* kUserFields[] = {"FullName",     "UserDesc",    "HomeDir",
-                                       "HomeDirDrive", "LogonScript", "Profile"};
 
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
@@ -31,42 +28,6 @@ std::vector<std::string> ChangedFields(const PlannedAccount& held, const Planned
         if (current == held.fields.end() || current->second != text) changed.push_back(field);
     }
     return changed;
-}
-
-// What a membership line names: its groups' kind, which kinds of account they take as
-// members, and each (group, member) pair in the line's order.
-struct MembershipPairs {
-    AccountKind groupKind = AccountKind::GlobalGroup;
-    std::vector<std::pair<std::string, std::string>> pairs;  // group, member
-};
-
-MembershipPairs PairsOf(const FieldSet& fields, const DirectiveState& directives) {
-    MembershipPairs result;
-    FieldSet related = fields;
-    const std::string item = related.Remove("Item");
-    const bool itemIsMember = directives.mode == RelationshipMode::UserInGroups ||
-                              directives.mode == RelationshipMode::GroupInGroups;
-    const bool usersMode = directives.mode == RelationshipMode::UserInGroups ||
-                           directives.mode == RelationshipMode::GroupHasUsers;
-    // Groups held by other groups are always local.
-    result.groupKind = usersMode && directives.groupType == GroupType::Global
-                           ? AccountKind::GlobalGroup
-                           : AccountKind::LocalGroup;
-    for (const auto& field : related) {
-        if (itemIsMember) {
-            result.pairs.emplace_back(field.value, item);
-        } else {
-            result.pairs.emplace_back(item, field.value);
-        }
-    }
-    return result;
-}
-
-// Global groups take users; local groups take users, global groups and well-known principals.
-bool CanHold(AccountKind group, AccountKind member) {
-    if (member == AccountKind::User) return true;
-    return group == AccountKind::LocalGroup &&
-           (member == AccountKind::GlobalGroup || member == AccountKind::WellKnownPrincipal);
 }
 
 }  // namespace

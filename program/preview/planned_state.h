@@ -26,6 +26,10 @@ std::string KindName(AccountKind kind);
 // One account as the run would find it: its kind and, by the data files' field names, the
 // texts a line can change (Comment of a group; FullName, UserDesc, HomeDir, HomeDirDrive,
 // LogonScript and Profile of a user).
+// The user fields a line sets, in the order the data line holds them.
+inline constexpr const char* kUserFields[] = {"FullName",     "UserDesc",    "HomeDir",
+                                              "HomeDirDrive", "LogonScript", "Profile"};
+
 struct PlannedAccount {
     AccountKind kind = AccountKind::None;
     std::map<std::string, std::string> fields;

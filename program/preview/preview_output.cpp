@@ -1,53 +1,12 @@
 #include "program/preview/preview_output.h"
 
-#include <cstdio>
 #include <string_view>
 
-#include "platform/system/unicode_text.h"
+#include "program/preview/report_json.h"
 #include "program/run/file_kind_label.h"
 
 namespace orvenda {
 namespace {
-
-std::string_view ActionWord(int32_t action) {
-    switch (action) {
-        case kActionAddUpdateExisting:
-            return "add-update";
-        case kActionDelete:
-            return "delete";
-        default:
-            return "add-ignore";
-    }
-}
-
-std::string_view ActionCaption(int32_t action) {
-    switch (action) {
-        case kActionAddUpdateExisting:
-            return "Add (update existing)";
-        case kActionDelete:
-            return "Delete";
-        default:
-            return "Add (ignore existing)";
-    }
-}
-
-// "global-group" as the text says it: "global group".
-std::string Spoken(std::string_view word) {
-    std::string text(word);
-    for (char& c : text) {
-        if (c == '-') c = ' ';
-    }
-    return text;
-}
-
-std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
-    std::string joined;
-    for (const std::string& text : texts) {
-        if (!joined.empty()) joined += separator;
-        joined += text;
-    }
-    return joined;
-}
 
 std::string TextLine(const PreviewLine& line) {
     std::string text = "  Line " + std::to_string(line.line) + ": ";
@@ -76,65 +35,6 @@ std::string TextCounts(const FilePreview& file) {
     return text;
 }
 
-// A JSON string of `text`. A byte that is not part of UTF-8 is escaped as the lone surrogate
-// U+DC80 to U+DCFF that stands for it (as Python's "surrogateescape" does), so that the report
-// stays valid JSON and the byte can be recovered.
-std::string JsonString(std::string_view text) {
-    std::string json = "\"";
-    const auto escaped = [&json](unsigned code) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "\\u%04x", code);
-        json += buffer;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
-            const std::size_t length = platform::system::Utf8SequenceLength(text.substr(i));
-            if (length == 0) {
-                escaped(0xDC00u | byte);
-            } else {
-                json += text.substr(i, length);
-                i += length - 1;
-            }
-            continue;
-        }
-        switch (c) {
-            case '"':
-                json += "\\\"";
-                break;
-            case '\\':
-                json += "\\\\";
-                break;
-            case '\n':
-                json += "\\n";
-                break;
-            case '\r':
-                json += "\\r";
-                break;
-            case '\t':
-                json += "\\t";
-                break;
-            default:
-                if (byte < 0x20) {
-                    escaped(byte);
-                } else {
-                    json += c;
-                }
-        }
-    }
-    return json + "\"";
-}
-
-std::string JsonArray(const std::vector<std::string>& texts) {
-    std::string json = "[";
-    for (const std::string& text : texts) {
-        if (json.size() > 1) json += ", ";
-        json += JsonString(text);
-    }
-    return json + "]";
-}
-
 std::string JsonLine(const PreviewLine& line) {
     std::string json = "{\"line\": " + std::to_string(line.line) +
                        ", \"kind\": " + JsonString(line.kind) +
@@ -160,12 +60,6 @@ std::string JsonCounts(const std::vector<const FilePreview*>& files) {
         json += ", " + JsonString(OutcomeWord(outcome)) + ": " + std::to_string(count);
     }
     return json + ", \"failed\": " + std::to_string(failed) + "}";
-}
-
-std::string JsonFileKey(FileKind kind) {
-    std::string key(ContentsLabelOf(kind));
-    key[0] = static_cast<char>(key[0] - 'A' + 'a');
-    return key;
 }
 
 }  // namespace

@@ -4,52 +4,30 @@
 
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/net_error_text.h"
-#include "program/datafiles/checked_content.h"
-#include "program/datafiles/directive_state.h"
-#include "program/datafiles/line_reader.h"
+#include "program/preview/data_line_pass.h"
 #include "program/preview/line_forecast.h"
 #include "program/preview/planned_state.h"
-#include "program/run/refusal_pause.h"
-#include "program/run/run_error.h"
+#include "program/preview/read_retry.h"
 #include "program/run/run_window.h"
 
 namespace orvenda {
 namespace {
 
-constexpr int32_t kEventsEveryLines = 20;
 constexpr const char* kCancelled = "Preview cancelled.";
 
 FilePreview PreviewFile(FileKind kind, const std::string& fileName, LineForecast& forecast) {
     FilePreview preview{fileName, {}};
-    RunWindow& window = MainWindow();
-    const FileLayout layout = GetFileLayout(kind);
-    // Exactly the bytes that pre-processing checked, as the load reads them.
-    DataFile file(fileName, CheckedContentOf(kind, fileName));
-    window.InitProgress(kind);
-    int32_t lineNumber = 0;
-    DirectiveState directives;
-    FieldSet fields;
-    for (int32_t read = 0; !file.AtEnd(); ++read) {
-        if (read % kEventsEveryLines == 0) window.ProcessPendingEvents();
-        if (gbCancel || window.StopRequested()) throw RunError(kCancelled);
-        switch (ReadDataLine(file, layout, fields, lineNumber)) {
-            case ReadResult::EndOfFile:
-                break;
-            case ReadResult::Directive:
-                ApplyDirective(kind, fields.Value(1), directives);
-                break;
-            case ReadResult::InvalidData:
-                preview.lines.push_back(
-                    {lineNumber, "", "", PreviewOutcome::Invalid, {}, fields.Value(1)});
-                break;
-            case ReadResult::ValidData:
-                preview.lines.push_back(forecast.Forecast(kind, fields, directives));
-                preview.lines.back().line = lineNumber;
-                break;
-        }
-        window.UpdateProgress(lineNumber);
-    }
-    window.FinishProgress(kind);
+    ForEachDataLine(kind, fileName, kCancelled,
+                    [&](int32_t lineNumber, bool valid, const FieldSet& fields,
+                        const DirectiveState& directives) {
+                        if (!valid) {
+                            preview.lines.push_back(
+                                {lineNumber, "", "", PreviewOutcome::Invalid, {}, fields.Value(1)});
+                            return;
+                        }
+                        preview.lines.push_back(forecast.Forecast(kind, fields, directives));
+                        preview.lines.back().line = lineNumber;
+                    });
     return preview;
 }
 
@@ -85,21 +63,14 @@ PreviewReport PreviewLoad(const DataFileNames& fileNames) {
     PreviewReport report;
     report.server = gsServer;
     report.action = glAction;
-    // A busy target gets the load's pauses; a cancel confirmed in one ends the preview.
-    RefusalPause refusalPause(MainWindow());
-    const RetryDecision retry = [&](int refusals) {
-        const bool again = refusalPause.TryAgain(refusals);
-        if (refusalPause.cancelConfirmed()) throw RunError(kCancelled);
-        return again;
-    };
+    ReadRetry readRetry(kCancelled);
+    const RetryDecision retry = readRetry.Decision();
     ReadPasswordPolicy(report, retry);
     PlannedState state(gsServer, retry);
     LineForecast forecast(state, report);
-    for (const FileKind kind : kAllFileKinds) {
-        const auto index = static_cast<std::size_t>(kind) - 1;
-        if (fileNames[index].empty()) continue;
-        report.files[index] = PreviewFile(kind, fileNames[index], forecast);
-    }
+    ForEachNamedFile(fileNames, report.files, [&](FileKind kind, const std::string& fileName) {
+        return PreviewFile(kind, fileName, forecast);
+    });
     return report;
 }
 

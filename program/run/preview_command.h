@@ -5,21 +5,14 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "program/preview/preview_report.h"
-#include "program/run/ok_command.h"
+#include "program/run/read_only_command.h"
 #include "program/run/run_state.h"
 
 namespace orvenda {
 
-struct PreviewRun {
-    // RunResult::Rejected when some line would fail; RunResult::Stopped with the reason in
-    // gsLastError when the preview could not be made.
-    RunResult result = RunResult::Stopped;
-    PreviewReport report;
-    std::vector<std::string> preprocessing;  // the lines a run's log would have up to the load
-};
+using PreviewRun = ReadOnlyRun<PreviewReport>;
 
 // Runs the preview with `settings` (file names trimmed here), with the window in its running
 // state meanwhile. Without any file name it only says that one is needed and returns nothing.

@@ -15,6 +15,7 @@
 #include "program/run/run_log.h"
 #include "program/run/run_window.h"
 #include "program/run/target_server.h"
+#include "program/verify/verify_pass.h"
 
 namespace orvenda {
 namespace {
@@ -97,6 +98,24 @@ RunResult RunPhases(const DataFileNames& fileNames, int32_t action, int32_t pass
     }
 }
 
+// The first phase of a run and its target lookup, its log's lines kept in `preprocessing`,
+// then `pass`, which reads the target and changes nothing.
+template <typename Pass>
+RunResult ReadOnlyDataPass(const DataFileNames& fileNames, int32_t action, int32_t passwordOption,
+                           std::vector<std::string>& preprocessing, Pass pass) {
+    ItemCounts items{};
+    preprocessing.clear();
+    const RunResult result = RunPhases(
+        fileNames, action, passwordOption, false, std::nullopt, items,
+        [&](int64_t) {
+            if (SetServer()) throw RunError("Unable to establish the PDC name.");
+            return pass();
+        },
+        &preprocessing);
+    CloseLog();
+    return result;
+}
+
 }  // namespace
 
 RunResult RunDataLoad(const std::string& groupFile, const std::string& userFile,
@@ -126,18 +145,18 @@ RunResult CheckDataFiles(const DataFileNames& fileNames, int32_t action, ItemCou
 
 RunResult PreviewDataLoad(const DataFileNames& fileNames, int32_t action, int32_t passwordOption,
                           PreviewReport& report, std::vector<std::string>& preprocessing) {
-    ItemCounts items{};
-    preprocessing.clear();
-    const RunResult result = RunPhases(
-        fileNames, action, passwordOption, false, std::nullopt, items,
-        [&](int64_t) {
-            if (SetServer()) throw RunError("Unable to establish the PDC name.");
-            report = PreviewLoad(fileNames);
-            return report.AnyFailure() ? RunResult::Rejected : RunResult::Completed;
-        },
-        &preprocessing);
-    CloseLog();
-    return result;
+    return ReadOnlyDataPass(fileNames, action, passwordOption, preprocessing, [&] {
+        report = PreviewLoad(fileNames);
+        return report.AnyFailure() ? RunResult::Rejected : RunResult::Completed;
+    });
+}
+
+RunResult VerifyDataLoad(const DataFileNames& fileNames, int32_t action, VerifyReport& report,
+                         std::vector<std::string>& preprocessing) {
+    return ReadOnlyDataPass(fileNames, action, kPasswordNone, preprocessing, [&] {
+        report = VerifyLoad(fileNames);
+        return report.AllHold() ? RunResult::Completed : RunResult::Rejected;
+    });
 }
 
 }  // namespace orvenda

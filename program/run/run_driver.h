@@ -8,6 +8,7 @@
 #include "program/preview/preview_report.h"
 #include "program/run/run_journal.h"
 #include "program/run/run_state.h"
+#include "program/verify/verify_report.h"
 
 namespace orvenda {
 
@@ -38,5 +39,12 @@ RunResult CheckDataFiles(const DataFileNames& fileNames, int32_t action, ItemCou
 // RunResult::Completed when none would, else RunResult::Stopped with the reason in gsLastError.
 RunResult PreviewDataLoad(const DataFileNames& fileNames, int32_t action, int32_t passwordOption,
                           PreviewReport& report, std::vector<std::string>& preprocessing);
+
+// A verify, made as a preview is: each data line checked against what the target holds now
+// (verify_pass.h) into `report`. Returns RunResult::Rejected when some line does not hold or a
+// name is held twice, RunResult::Completed when all hold, else RunResult::Stopped with the
+// reason in gsLastError.
+RunResult VerifyDataLoad(const DataFileNames& fileNames, int32_t action, VerifyReport& report,
+                         std::vector<std::string>& preprocessing);
 
 }  // namespace orvenda

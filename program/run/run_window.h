@@ -47,6 +47,8 @@ class RunWindow {
     virtual void ScreenPreprocess() = 0;
     virtual void ScreenLoad() = 0;
     virtual void ScreenPreview() = 0;
+    // A verify's pass over the files, which only batch mode makes.
+    virtual void ScreenVerify() { ScreenPreview(); }
 
     // Progress over the file being loaded or previewed.
     virtual void InitProgress(FileKind kind) = 0;

@@ -106,6 +106,12 @@ const OptionsRow kOptionsRows[] = {
          o.command = Command::Preview;
          o.format = PreviewFormat::Json;
      }},
+    {"VerifyAsJson",
+     {"--verify", "--format", "json"},
+     [](BatchOptions& o) {
+         o.command = Command::Verify;
+         o.format = PreviewFormat::Json;
+     }},
     {"Version", {"--version"}, [](BatchOptions& o) { o.command = Command::Version; }},
     {"ResumeWithWhatGoesWithIt",
      {"--resume", "--yes", "--no-pause", "--log-dir=/var/tmp"},
@@ -200,7 +206,7 @@ const UsageRow kUsageRows[] = {
      false},
     {"FormatWithoutPreview",
      {"--format", "json"},
-     "orvenda: --format goes with --preview: --preview --format text|json",
+     "orvenda: --format goes with --preview or --verify: --preview --format text|json",
      false},
     {"UnknownFormat",
      {"--preview", "--format", "xml"},
@@ -209,6 +215,10 @@ const UsageRow kUsageRows[] = {
     {"PreviewAndCheck",
      {"--check", "--preview"},
      "orvenda: --preview and --check cannot be combined: give --preview or --check",
+     false},
+    {"VerifyAndPreview",
+     {"--preview", "--verify"},
+     "orvenda: --verify and --preview cannot be combined: give --verify or --preview",
      false},
     {"CheckAndTest",
      {"--test", "--check"},
@@ -270,7 +280,7 @@ TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
         if (it->str() == "--help" || it->str() == "--version") continue;
         EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
     }
-    EXPECT_EQ(options, 19);
+    EXPECT_EQ(options, 20);
     EXPECT_NE(help.find("/home/operator/.local/state/orvenda/Orvenda.Log"), std::string::npos);
 }
 

@@ -541,6 +541,57 @@ TEST_F(SambaLoadTest, PreviewReadsTheDcAndChangesNothing) {
     EXPECT_FALSE(std::filesystem::exists(copy.PathOf("Orvenda.Log")));
 }
 
+// A load then its verify holds; a membership removed on the DC behind the load's back is found.
+// The DC does not list a local group's members, so that membership is left unchecked, which does
+// not fail the verify; a user's membership of Domain Users, its primary group, holds.
+TEST_F(SambaLoadTest, VerifyHoldsAfterALoadAndFindsARemovedMembership) {
+    const std::string groups =
+        File("verify-groups.txt", "Verify Staff,Team\r\n#LOCAL\r\nVerify Printers,\r\n");
+    const std::string users = File("verify-users.txt", "vjones,Val Jones,Desk 4,,,,\r\n");
+    const std::string relationships =
+        File("verify-rel.txt", "vjones,Verify Staff\r\n#LOCAL\r\nvjones,Verify Printers\r\n");
+    const std::vector<std::string> files{"--groups",        groups,       "--users", users,
+                                         "--relationships", relationships};
+    std::vector<std::string> load{"--yes", "--no-pause"};
+    load.insert(load.end(), files.begin(), files.end());
+    ASSERT_EQ(RunOn(true, load).result.status, 0);
+    // A verify writes no log, which RunOn reads.
+    const auto verifyOnDc = [this](std::vector<std::string> arguments) {
+        const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
+        const testing::ProgramCopy copy;
+        arguments.insert(arguments.begin(), {"--domain", domain_});
+        return testing::RunProgram(copy.program(), arguments);
+    };
+
+    std::vector<std::string> verify{"--verify", "--action", "add-update", "--relationships",
+                                    File("verify-primary.txt", "vjones,Domain Users\r\n")};
+    const ProgramResult primary = verifyOnDc(verify);
+    EXPECT_EQ(primary.status, 0) << primary.out << primary.err;
+    verify.resize(3);
+    verify.insert(verify.end(), files.begin(), files.end());
+    const ProgramResult holds = verifyOnDc(verify);
+    EXPECT_EQ(holds.status, 0) << holds.out << holds.err;
+    EXPECT_THAT(holds.out, HasSubstr("  Line 3: 'vjones': unchecked: whether 'vjones' is a member "
+                                     "of local group 'Verify Printers' cannot be read from the "
+                                     "target\n"));
+    EXPECT_THAT(holds.out,
+                HasSubstr("  Total: 5 line(s): 4 holds, 0 does not hold, 1 unchecked\n"));
+
+    OnDc({"group", "removemembers", "Verify Staff", "vjones"});
+    const ProgramResult missing = verifyOnDc(verify);
+    EXPECT_EQ(missing.status, 2) << missing.out << missing.err;
+    EXPECT_THAT(missing.out,
+                HasSubstr("  Line 1: 'vjones': does not hold: missing membership: "
+                          "'vjones' is not a member of global group 'Verify Staff'\n"));
+
+    const std::vector<std::string> remove{"--yes",    "--no-pause", "--action", "delete",
+                                          "--groups", groups,       "--users",  users};
+    ASSERT_EQ(RunOn(true, remove).result.status, 0);
+    verify[2] = "delete";
+    const ProgramResult gone = verifyOnDc(verify);
+    EXPECT_EQ(gone.status, 0) << gone.out << gone.err;
+}
+
 // Loads of random passwords into the DC killed at random points and resumed: every user is
 // there, and each user UserPass.txt lists gets a Kerberos ticket with its password.
 TEST_F(SambaLoadTest, KilledAndResumedLoadsListExactlyTheUsersTheyCreated) {
