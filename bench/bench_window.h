@@ -25,6 +25,7 @@ class BenchWindow : public RunWindow {
     void Repaint() override {}
     void ProcessPendingEvents() override {}
     void SetWaitCursor(bool) override {}
+    void ShowTargetWait(const std::string&) override {}
     TargetSettings ReadTargetSettings() override { return target_; }
     MessageAnswer ShowMessage(const MessageBoxRequest&) override { return MessageAnswer::Ok; }
     void ShowCompletion(const std::string&) override {}

@@ -199,6 +199,7 @@ int RunCommand(const BatchOptions& options) {
         WriteText(STDOUT_FILENO, VersionText());
         return kExitSuccess;
     }
+    glTargetWaitSeconds = options.targetWaitSeconds;
     if (options.command == Command::Resume) return ResumeLoad(options);
     TerminalWindow window(options.target, options.confirmLoad, ProgressOf(options));
     const platform::system::InterruptHandler interrupts;

@@ -9,11 +9,10 @@ constexpr std::string_view kSynopsis =
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random|strong] [--no-must-change]\n"
     "               [--no-pause] [--check | --test | --resume] [--version]\n"
-    "               [--preview | --verify] [--format text|json]\n";
+    "               [--preview | --verify] [--format text|json] [--dc-wait SECONDS]\n";
 
 constexpr std::string_view kOptions =
-    "Loads accounts from data files into an account database. Without arguments it\n"
-    "opens the window; with them it runs here, with the window's defaults:\n"
+    "No arguments: the window. With them it runs here, with the window's defaults:\n"
     "  --machine NAME      the database of machine NAME (default: this computer)\n"
     "  --domain NAME       the database of the primary domain controller of NAME\n"
     "  --no-pdc            change the machine itself, not its domain's controller\n"
@@ -22,6 +21,7 @@ constexpr std::string_view kOptions =
     "  --passwords         none (default), username, random or strong (UserPass.txt)\n"
     "  --no-must-change    new users need not change their password at first logon\n"
     "  --no-pause          no pause of a second every 100 lines of the load\n"
+    "  --dc-wait SECONDS   wait for a target that stops answering (default 30)\n"
     "  --yes               start the load without asking (no terminal: declined)\n"
     "  --check / --test    files only, no target / add and delete a test user\n"
     "  --preview, --verify  a run's forecast / what holds; no change; --format json\n"

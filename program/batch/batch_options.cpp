@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
@@ -27,6 +28,9 @@ constexpr Choice kPasswordOptions[] = {{"none", kPasswordNone},
                                        {"username", kPasswordUserName},
                                        {"random", kPasswordRandom},
                                        {"strong", kPasswordStrong}};
+
+// An hour: a controller that takes longer to come back is dead for a load.
+constexpr int32_t kLongestTargetWait = 3600;
 
 template <std::size_t N>
 bool Choose(const Choice (&choices)[N], std::string_view word, int32_t& code) {
@@ -109,6 +113,13 @@ constexpr OptionSpec kOptionSpecs[] = {
      [](BatchOptions& o, std::string_view) {
          o.settings.pauses = false;
          return true;
+     }},
+    {"--dc-wait", "SECONDS",
+     [](BatchOptions& o, std::string_view seconds) {
+         const auto [end, error] =
+             std::from_chars(seconds.data(), seconds.data() + seconds.size(), o.targetWaitSeconds);
+         return error == std::errc() && end == seconds.data() + seconds.size() &&
+                o.targetWaitSeconds >= 0 && o.targetWaitSeconds <= kLongestTargetWait;
      }},
     {"--yes", "",
      [](BatchOptions& o, std::string_view) {

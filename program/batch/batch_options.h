@@ -3,6 +3,7 @@
 // The command line of a batch run: every setting of the main window, plus what a script needs
 // instead of the window's buttons.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -29,6 +30,8 @@ struct BatchOptions {
     // --resume with --machine or --domain: the target the interrupted load goes on at instead
     // of its own; none to go on at its own.
     std::optional<TargetSettings> resumeTarget;
+    int32_t targetWaitSeconds =
+        30;  // --dc-wait: how long a target that stopped answering is waited for
 };
 
 // What is wrong with a command line, and its right form.

@@ -32,6 +32,8 @@ class ProgressBar {
     void Update(int32_t value);
     // Shows the bar full, without the pace (the summary gives the file's), and ends its line.
     void Finish();
+    // Shows `text` on the bar's line in its place, until the next Update draws the bar again.
+    void ShowInPlace(const std::string& text) { Draw(text); }
     // Ends the bar's line so that other output starts on a line of its own; the next Update
     // draws the bar again below it.
     void Break();

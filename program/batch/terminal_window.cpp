@@ -97,6 +97,17 @@ void TerminalWindow::ProcessPendingEvents() {
 // A terminal has no cursor to change.
 void TerminalWindow::SetWaitCursor(bool /*waiting*/) {}
 
+void TerminalWindow::ShowTargetWait(const std::string& text) {
+    if (!progressShown_) return;
+    if (progress_) {
+        if (!text.empty()) progress_->ShowInPlace(text);
+        return;
+    }
+    // Without a line to redraw, a wait is said once, as it starts.
+    if (!text.empty() && !targetWaitSaid_) Say(text + "\n");
+    targetWaitSaid_ = !text.empty();
+}
+
 bool TerminalWindow::StopRequested() { return TakeInterrupt() || TerminationSignal() != 0; }
 
 TargetSettings TerminalWindow::ReadTargetSettings() { return target_; }

@@ -38,6 +38,7 @@ class TerminalWindow final : public RunWindow {
     void Repaint() override;
     void ProcessPendingEvents() override;
     void SetWaitCursor(bool waiting) override;
+    void ShowTargetWait(const std::string& text) override;
     bool StopRequested() override;
     TargetSettings ReadTargetSettings() override;
     MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
@@ -60,6 +61,7 @@ class TerminalWindow final : public RunWindow {
     const bool inputIsTerminal_;
     const bool progressShown_;
     std::optional<ProgressBar> progress_;  // only when shown and standard error is a terminal
+    bool targetWaitSaid_ = false;          // the wait under way was said on a plain line
     std::chrono::steady_clock::time_point runStarted_;
     std::optional<std::chrono::steady_clock::time_point> loadStarted_;
 };

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/system/sleep.h"
-#include "program/accounts/group_operations.h"
-#include "program/accounts/membership_operations.h"
 #include "program/accounts/user_operations.h"
 #include "program/datafiles/checked_content.h"
+#include "program/datafiles/controller_failover.h"
 #include "program/datafiles/data_format.h"
+#include "program/datafiles/data_line_item.h"
 #include "program/datafiles/directive_state.h"
 #include "program/datafiles/line_reader.h"
 #include "program/datafiles/passwords.h"
@@ -26,99 +26,6 @@ namespace {
 constexpr int32_t kRepaintEveryLines = 20;
 constexpr int32_t kPauseEveryLines = 100;
 constexpr uint32_t kPauseMilliseconds = 1000;
-
-// One valid data line, ready to be applied.
-class DataLineItem {
-  public:
-    DataLineItem(FileKind kind, FieldSet& fields, const DirectiveState& state,
-                 PasswordFile* passwordFile)
-        : kind_(kind), fields_(fields), state_(state), passwordFile_(passwordFile) {
-        if (kind == FileKind::Relationship) {
-            item_ = fields.Remove("Item");
-            for (const auto& field : fields) related_.push_back(field.value);
-        }
-    }
-
-    // What the account database made of the item; the reasons for a failure are in the log.
-    // `retry` decides on each call that the target refuses for want of resources.
-    OperationResult Apply(const RetryDecision& retry) const {
-        if (!IsAddAction() && glAction != kActionDelete) return {};
-        switch (kind_) {
-            case FileKind::Group:
-                return ApplyGroup(retry);
-            case FileKind::User:
-                return ApplyUser(retry);
-            case FileKind::Relationship:
-                break;
-        }
-        return ApplyRelationship(retry);
-    }
-
-  private:
-    int32_t IsGlobal() const { return state_.groupType == GroupType::Global ? -1 : 0; }
-    bool IgnoreExisting() const { return glAction == kActionAddIgnoreExisting; }
-    const std::string& Field(const char* name) const { return fields_.Value(name); }
-
-    OperationResult ApplyGroup(const RetryDecision& retry) const {
-        if (glAction == kActionDelete) {
-            return RemoveGroup(gsServer, IsGlobal(), Field("Name"), retry);
-        }
-        return AddGroup(gsServer, IsGlobal(), Field("Name"), Field("Comment"), IgnoreExisting(),
-                        retry);
-    }
-
-    OperationResult ApplyUser(const RetryDecision& retry) const {
-        if (glAction == kActionDelete) return RemoveUser(gsServer, Field("Name"), retry);
-        // The password is made only for a user found missing, and held pending until the
-        // create's outcome is known: the password file lists the accounts this run created,
-        // and no other.
-        bool held = false;
-        const NewUserPassword password([&] {
-            std::string made = MakePassword(Field("Name"), Field("FullName"));
-            if (passwordFile_ != nullptr) {
-                passwordFile_->Hold(gsServer, Field("Name"), made);
-                held = true;
-            }
-            return made;
-        });
-        OperationResult result =
-            AddUser(gsServer, Field("Name"), Field("FullName"), Field("UserDesc"), password,
-                    giMustChange, Field("HomeDir"), Field("HomeDirDrive"), Field("LogonScript"),
-                    Field("Profile"), IgnoreExisting(), retry);
-        // A create that lost its target may have made the account or not: its password stays
-        // pending until the target can tell.
-        if (held && (result.accountCreated || !result.TargetUnreachable())) {
-            passwordFile_->Settle(result.accountCreated);
-        }
-        return result;
-    }
-
-    OperationResult ApplyRelationship(const RetryDecision& retry) const {
-        const bool add = IsAddAction();
-        switch (state_.mode) {
-            case RelationshipMode::UserInGroups:
-                return add ? AddUserToGroups(gsServer, IsGlobal(), item_, related_, retry)
-                           : RemoveUserFromGroups(gsServer, IsGlobal(), item_, related_, retry);
-            case RelationshipMode::GroupHasUsers:
-                return add ? AddUsersToGroup(gsServer, IsGlobal(), item_, related_, retry)
-                           : RemoveUsersFromGroup(gsServer, IsGlobal(), item_, related_, retry);
-            case RelationshipMode::GroupInGroups:
-                return add ? AddGroupToLocalGroups(gsServer, item_, related_, retry)
-                           : RemoveGroupFromLocalGroups(gsServer, item_, related_, retry);
-            case RelationshipMode::GroupHasGroups:
-                break;
-        }
-        return add ? AddGroupsToLocalGroup(gsServer, item_, related_, retry)
-                   : RemoveGroupsFromLocalGroup(gsServer, item_, related_, retry);
-    }
-
-    FileKind kind_;
-    const FieldSet& fields_;
-    DirectiveState state_;
-    PasswordFile* passwordFile_;  // records generated passwords; none without them
-    std::string item_;
-    std::vector<std::string> related_;
-};
 
 // The generated-password file belongs to the user file under a generating policy when adding.
 // `retry` decides on the calls that settle a password an earlier load left pending.
@@ -164,6 +71,7 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
     FieldSet fields;
     std::string_view lineText;
     RejectsFile rejects(kind, fileName);
+    ControllerFailover failover(kind, window, passwordFile.get());
     if (gbResumed) rejects.DropLinesAfter(linesLoadedBefore);
     while (!file.AtEnd()) {
         window.ProcessPendingEvents();
@@ -191,18 +99,44 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
                 tally.Count(LineOutcome::Failed);
                 break;
             case ReadResult::ValidData: {
-                if (lineNumber <= linesLoadedBefore) break;
+                const bool heldBefore = HeldBefore(kind, lineNumber);
+                if (lineNumber <= linesLoadedBefore && !heldBefore) break;
                 const DataLineItem item(kind, fields, state,
                                         passwordFile ? &*passwordFile : nullptr);
-                const OperationResult result = item.Apply(retry);
-                if (result.TargetUnreachable()) NoteTargetLost();
-                if (result.failed) {
-                    WriteLog("The above error(s) occurred on line " + std::to_string(lineNumber),
-                             "");
-                    rejectedSeen = true;
-                    rejects.Write(lineNumber, RejectedPartOfLine(kind, lineText, result), state);
+                if (heldBefore) {
+                    if (const auto outcome = failover.SettleHeldLine(lineNumber, item)) {
+                        tally.Count(*outcome);
+                        break;
+                    }
                 }
-                tally.Count(OutcomeOf(result));
+                if (failover.HoldIfItNeedsTheDeadController(lineNumber, item)) {
+                    tally.Count(LineOutcome::Unconfirmed);
+                    break;
+                }
+                OperationResult result = item.Apply(retry);
+                switch (failover.CarryOn(lineNumber, item, result, retry)) {
+                    case LineAfterLoss::Cancelled:
+                        glAbandonLine = lineNumber - 1;
+                        return LoadResult::Abandoned;
+                    case LineAfterLoss::Held:
+                        tally.Count(LineOutcome::Unconfirmed);
+                        break;
+                    case LineAfterLoss::Done:
+                        tally.Count(LineOutcome::Created);
+                        break;
+                    case LineAfterLoss::Applied:
+                        failover.NoteApplied(lineNumber, item, result);
+                        if (result.failed) {
+                            WriteLog(
+                                "The above error(s) occurred on line " + std::to_string(lineNumber),
+                                "");
+                            rejectedSeen = true;
+                            rejects.Write(lineNumber, RejectedPartOfLine(kind, lineText, result),
+                                          state);
+                        }
+                        tally.Count(OutcomeOf(result));
+                        break;
+                }
                 break;
             }
         }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "platform/system/program_folder.h"
 #include "platform/system/text_conversion.h"
@@ -77,14 +78,14 @@ PasswordFile::PasswordFile(Start start, CreateFinisher finishCreate)
       fd_(-1) {
     // A password left pending belongs in the file of the load that made it, before a fresh
     // run keeps that file aside.
-    if (pending_.held() || start == Start::Append) {
+    if (!pending_.held().empty() || start == Start::Append) {
         fd_ = OpenPasswordFileToAppend(path_);
         if (fd_.valid()) {
             length_ = ::lseek(fd_.get(), 0, SEEK_CUR);
         } else {
             StartNewFile();
         }
-        if (pending_.held()) SettleByAskingTheTarget();
+        for (const HeldPassword& held : std::vector(pending_.held())) SettleLeftOver(held);
     }
     if (start == Start::Fresh) StartNewFile();
 }
@@ -100,30 +101,48 @@ void PasswordFile::StartNewFile() {
 
 void PasswordFile::Hold(const std::string& server, const std::string& userName,
                         const std::string& password) {
-    if (pending_.held()) SettleByAskingTheTarget();
+    if (const HeldPassword* inFlight = pending_.inFlight()) SettleLeftOver(*inFlight);
     pending_.Hold({server, userName, password});
 }
 
 void PasswordFile::Settle(bool created) {
-    if (created) WriteLine(TwoColumnLine(pending_.held()->userName, pending_.held()->password));
-    pending_.Clear();
+    const HeldPassword held = *pending_.inFlight();
+    if (created) WriteLine(TwoColumnLine(held.userName, held.password));
+    pending_.Drop(held);
 }
 
-void PasswordFile::SettleByAskingTheTarget() {
-    const HeldPassword& held = *pending_.held();
+bool PasswordFile::SettleOnOrKeep(const std::string& server) {
+    const HeldPassword held = *pending_.inFlight();
+    HeldPassword there = held;
+    there.server = server;
+    const std::optional<bool> exists = finishCreate_(there);
+    if (exists && *exists) {
+        WriteLine(TwoColumnLine(held.userName, held.password));
+        pending_.Drop(held);
+        return true;
+    }
+    pending_.MarkInFlightUnconfirmed();
+    return false;
+}
+
+void PasswordFile::SettleLeftOver(const HeldPassword& held) {
+    if (SettleByAsking(held) || held.unconfirmed) return;
+    throw RunError("Cannot tell whether the user '" + held.userName +
+                   "' was created before the load stopped: the target does not answer. Its "
+                   "password is kept in '" +
+                   pending_.path() + "'. Start again once the target answers.");
+}
+
+bool PasswordFile::SettleByAsking(const HeldPassword& held) {
     // The password was held only once its user was found missing: a user there now is the
     // one its create made.
     const std::optional<bool> exists = finishCreate_(held);
-    if (!exists) {
-        throw RunError("Cannot tell whether the user '" + held.userName +
-                       "' was created before the load stopped: the target does not answer. Its "
-                       "password is kept in '" +
-                       pending_.path() + "'. Start again once the target answers.");
-    }
+    if (!exists) return false;
     const std::string line = TwoColumnLine(held.userName, held.password);
     // Already there when the load stopped between writing the line and clearing the record.
     if (*exists && !Lists(line)) WriteLine(line);
-    pending_.Clear();
+    pending_.Drop(held);
+    return true;
 }
 
 bool PasswordFile::Lists(const std::string& line) const {

@@ -28,7 +28,8 @@ using CreateFinisher = std::function<std::optional<bool>(const HeldPassword& hel
 // time. A password is held pending, saved to disk, before the create of its user is sent, and
 // goes into the file only once that create has made the account, so the file names exactly the
 // accounts the run created, each with its password. A password left pending by a run that
-// stopped before the create's outcome was known is settled by asking the target.
+// stopped before the create's outcome was known is settled by asking the target; one whose
+// create was in flight on a controller that died waits, unconfirmed, until it answers.
 class PasswordFile {
   public:
     // Fresh: a new file, the earlier one kept aside. Append: the file of the interrupted load
@@ -53,11 +54,20 @@ class PasswordFile {
     // the create made the account, else nowhere.
     void Settle(bool created);
 
+    // The held password's server died with its create in flight, and `server` took over:
+    // settled by asking `server` when it holds the user (replicated there), else kept
+    // unconfirmed until its own server answers again. Whether `server` holds the user.
+    bool SettleOnOrKeep(const std::string& server);
+
   private:
     // A new file with its heading, the earlier one kept aside.
     void StartNewFile();
-    // Settles the held password by asking the target whether its user exists.
-    void SettleByAskingTheTarget();
+    // Settles `held` by asking its server whether its user exists; false, with `held` left
+    // pending, when the server cannot tell.
+    bool SettleByAsking(const HeldPassword& held);
+    // Settles the password an earlier run left pending: one that server cannot tell about
+    // stops the run, unless it waits for a controller that died.
+    void SettleLeftOver(const HeldPassword& held);
     // Whether the file holds `line` already.
     bool Lists(const std::string& line) const;
     // Appends `line` and saves it to disk. A line that cannot be written whole is not left

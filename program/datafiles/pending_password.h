@@ -1,12 +1,15 @@
 #pragma once
 
-// A generated password between the moment it is made for a new user and the moment the
-// create's outcome is known. It waits in "Orvenda.PendingPassword" in the state folder,
-// readable only by its owner and saved to disk before the create is sent, so that a load
-// stopped meanwhile (killed, or its target gone) leaves it for the next one to settle.
+// Generated passwords between the moment each is made for a new user and the moment its
+// create's outcome is known. They wait in "Orvenda.PendingPassword" in the state folder,
+// readable only by their owner and saved to disk before the create is sent, so that a load
+// stopped meanwhile (killed, or its target gone) leaves them for the next one to settle. The
+// last record is the create in flight; those before it are unconfirmed: their creates were
+// in flight on a domain controller that died, and wait until it answers again.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/system/file_descriptor.h"
 
@@ -18,6 +21,7 @@ struct HeldPassword {
     std::string server;  // the target the user was found missing on
     std::string userName;
     std::string password;
+    bool unconfirmed = false;  // its server died with the create in flight
 
     bool operator==(const HeldPassword&) const = default;
 };
@@ -33,17 +37,25 @@ class PendingPassword {
     PendingPassword& operator=(const PendingPassword&) = delete;
 
     const std::string& path() const { return path_; }
-    const std::optional<HeldPassword>& held() const { return held_; }
+    const std::vector<HeldPassword>& held() const { return held_; }
+    // The create in flight: the last record, unless it is unconfirmed.
+    const HeldPassword* inFlight() const;
 
-    // Replaces the record by `password`, saved to disk; raises a RunError when it cannot.
+    // Adds `password` after the records held, saved to disk; raises a RunError when it cannot.
     void Hold(HeldPassword password);
-    // Empties the record; raises a RunError when it cannot.
-    void Clear();
+    // Marks the create in flight unconfirmed, saved to disk.
+    void MarkInFlightUnconfirmed();
+    // Drops the record of `userName` on `server`, saved to disk; raises a RunError when it
+    // cannot.
+    void Drop(const HeldPassword& password);
 
   private:
+    // Replaces the whole record by what is held; a crash meanwhile leaves the old or the new.
+    void Rewrite();
+
     std::string path_;
     platform::system::FileDescriptor fd_;
-    std::optional<HeldPassword> held_;
+    std::vector<HeldPassword> held_;
 };
 
 }  // namespace orvenda

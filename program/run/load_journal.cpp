@@ -101,6 +101,8 @@ void BeginLoadJournal(const DataFileNames& fileNames) {
     journal.action = glAction;
     journal.passwordOption = glPasswordOption;
     journal.mustChange = giMustChange;
+    journal.server = gsServer;
+    if (gResumePoint) journal.awaitedServer = gResumePoint->awaitedServer;
     for (const FileKind kind : kAllFileKinds) {
         const std::size_t index = IndexOf(kind);
         const std::optional<CheckedFile>& checked = gCheckedFiles[index];
@@ -114,6 +116,7 @@ void BeginLoadJournal(const DataFileNames& fileNames) {
             file.linesLoaded = gResumePoint->files[index].linesLoaded;
             file.failures = gResumePoint->files[index].failures;
             file.loaded = gResumePoint->files[index].loaded;
+            file.heldLines = gResumePoint->files[index].heldLines;
         }
     }
     gLoadJournal = std::move(journal);
@@ -146,6 +149,39 @@ void NoteTargetLost() {
     SaveLoadJournal();
 }
 
+void NoteServerInUse(const std::string& server) {
+    if (!gLoadJournal) return;
+    gLoadJournal->server = server;
+    SaveLoadJournal();
+}
+
+void NoteLineHeld(FileKind kind, int32_t lineNumber, const std::string& awaited) {
+    if (!gLoadJournal) return;
+    std::vector<int32_t>& held = gLoadJournal->files[IndexOf(kind)].heldLines;
+    const auto at = std::ranges::lower_bound(held, lineNumber);
+    if (at != held.end() && *at == lineNumber) return;
+    held.insert(at, lineNumber);
+    gLoadJournal->awaitedServer = awaited;
+    SaveLoadJournal();
+}
+
+void NoteLineSettled(FileKind kind, int32_t lineNumber) {
+    if (!gLoadJournal) return;
+    std::erase(gLoadJournal->files[IndexOf(kind)].heldLines, lineNumber);
+    if (std::ranges::all_of(gLoadJournal->files,
+                            [](const JournalFile& file) { return file.heldLines.empty(); })) {
+        gLoadJournal->awaitedServer.clear();
+    }
+    SaveLoadJournal();
+}
+
+bool HeldBefore(FileKind kind, int32_t lineNumber) {
+    return gResumePoint &&
+           std::ranges::binary_search(gResumePoint->files[IndexOf(kind)].heldLines, lineNumber);
+}
+
+std::string AwaitedController() { return gResumePoint ? gResumePoint->awaitedServer : ""; }
+
 void NoteFileLoaded(FileKind kind) {
     if (!gLoadJournal || gTargetLost || gLoadJournal->files[IndexOf(kind)].name.empty()) return;
     gLoadJournal->files[IndexOf(kind)].loaded = true;
@@ -157,7 +193,8 @@ void SaveLoadJournal() {
 }
 
 void CompleteLoadJournal() {
-    if (!gLoadJournal || gTargetLost) return;
+    // Lines held back leave the load to resume, as a lost target does.
+    if (!gLoadJournal || gTargetLost || !gLoadJournal->awaitedServer.empty()) return;
     gLoadJournal->complete = true;
     SaveLoadJournal();
 }

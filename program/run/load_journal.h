@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "program/run/run_journal.h"
 #include "program/run/run_state.h"
@@ -58,6 +59,21 @@ bool InterruptedPartHadFailures();
 // that --resume takes the load up there once the target is back (lines that went through
 // after it are applied again, which is harmless, as above). Saved.
 void NoteTargetLost();
+
+// The load goes on on `server`, another controller of the domain; saved.
+void NoteServerInUse(const std::string& server);
+
+// Line `lineNumber` of `kind`'s file waits, unconfirmed, for `awaited`, the controller that
+// died; saved. The journal stays open for --resume to settle it.
+void NoteLineHeld(FileKind kind, int32_t lineNumber, const std::string& awaited);
+
+// A line that the interrupted load held back is settled; saved.
+void NoteLineSettled(FileKind kind, int32_t lineNumber);
+
+// Whether the interrupted load that this one resumes held back line `lineNumber` of `kind`'s
+// file, and the controller those lines wait for (empty when none).
+bool HeldBefore(FileKind kind, int32_t lineNumber);
+std::string AwaitedController();
 
 // `kind`'s file is done, whole, unless the target was lost; saved.
 void NoteFileLoaded(FileKind kind);

@@ -13,6 +13,7 @@
 #include "program/run/run_log.h"
 #include "program/run/run_window.h"
 #include "program/run/target_server.h"
+#include "program/run/unconfirmed_lines.h"
 
 namespace orvenda {
 namespace {
@@ -66,6 +67,7 @@ RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCoun
     DataFileNames loaded = fileNames;
     if (!gbAppendRejects) KeepEarlierRejectsFiles(loaded);
     gLoadTallies = {};
+    ForgetUnconfirmedLines();
     BeginLoadJournal(loaded);
     bool rejected = InterruptedPartHadFailures();
     for (const FileKind kind : kAllFileKinds) {

@@ -33,6 +33,11 @@ void LoadTally::Count(LineOutcome outcome) {
 
 int32_t LoadTally::Of(LineOutcome outcome) const { return outcomes[IndexOf(outcome)]; }
 
+void LoadTally::Recount(LineOutcome from, LineOutcome to) {
+    --outcomes[IndexOf(from)];
+    ++outcomes[IndexOf(to)];
+}
+
 int32_t LoadTally::Changes() const {
     return Of(LineOutcome::Created) + Of(LineOutcome::Updated) + Of(LineOutcome::Deleted);
 }

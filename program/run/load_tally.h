@@ -11,11 +11,13 @@ namespace orvenda {
 
 // One outcome per data line. A line that changed several things (a user joining three groups)
 // counts once, under the first of created, updated and deleted that it did.
-enum class LineOutcome { Created, Updated, Unchanged, Deleted, Failed };
+// Unconfirmed: held back until a controller that died answers again (unconfirmed_lines.h).
+enum class LineOutcome { Created, Updated, Unchanged, Deleted, Failed, Unconfirmed };
 
 inline constexpr LineOutcome kAllLineOutcomes[] = {LineOutcome::Created, LineOutcome::Updated,
                                                    LineOutcome::Unchanged, LineOutcome::Deleted,
-                                                   LineOutcome::Failed};
+                                                   LineOutcome::Failed,
+                                                   LineOutcome::Unconfirmed};
 
 // Created when a call created an account or a membership, else updated when one updated an
 // account, else deleted when one deleted an account or a membership; a line that failed in
@@ -29,6 +31,8 @@ struct LoadTally {
 
     void Count(LineOutcome outcome);
     int32_t Of(LineOutcome outcome) const;
+    // A line counted under `from` turned out to be `to`.
+    void Recount(LineOutcome from, LineOutcome to);
     // Lines that changed the target: created, updated or deleted.
     int32_t Changes() const;
 };

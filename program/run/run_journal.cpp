@@ -17,10 +17,12 @@ namespace {
 
 constexpr std::string_view kWhat = "run journal";
 // Journals of an earlier format are refused as unreadable: they carry no digest.
-constexpr std::string_view kFirstLine = "Orvenda run journal 2";
+constexpr std::string_view kFirstLine = "Orvenda run journal 3";
 constexpr std::string_view kCheckKey = "check";
 constexpr mode_t kJournalMode = 0600;
 constexpr const char* kFileKeys[] = {"group file", "user file", "relationship file"};
+constexpr const char* kHeldKeys[] = {"held group file", "held user file", "held relationship file"};
+constexpr std::string_view kAwaitedKey = "awaited";
 
 // Names may hold any byte but a newline would end the line, so newlines and backslashes are
 // written as \n and \\.
@@ -54,13 +56,24 @@ std::string JournalText(const RunJournal& journal) {
          << "pdc: " << YesNo(journal.target.applyToPdc) << '\n'
          << "action: " << journal.action << '\n'
          << "passwords: " << journal.passwordOption << '\n'
-         << "must change: " << YesNo(journal.mustChange) << '\n';
+         << "must change: " << YesNo(journal.mustChange) << '\n'
+         << "server: " << Escaped(journal.server) << '\n';
     for (std::size_t index = 0; index < journal.files.size(); ++index) {
         const JournalFile& file = journal.files[index];
         if (file.name.empty()) continue;
         text << kFileKeys[index] << ": " << file.size << ' ' << file.fingerprint << ' '
              << file.linesLoaded << ' ' << file.lines << ' ' << file.failures << ' '
              << YesNo(file.loaded) << ' ' << Escaped(file.name) << '\n';
+    }
+    if (!journal.awaitedServer.empty()) {
+        text << kAwaitedKey << ": " << Escaped(journal.awaitedServer) << '\n';
+    }
+    for (std::size_t index = 0; index < journal.files.size(); ++index) {
+        const std::vector<int32_t>& held = journal.files[index].heldLines;
+        if (held.empty()) continue;
+        text << kHeldKeys[index] << ':';
+        for (const int32_t line : held) text << ' ' << line;
+        text << '\n';
     }
     const std::string content = text.str();
     return content + CheckLine(content);
@@ -86,13 +99,16 @@ class JournalReader {
         Setting("passwords",
                 [&] { return Number(journal.passwordOption, kPasswordNone, kPasswordStrong); });
         Setting("must change", [&] { return Choose(journal.mustChange, "yes", "no"); });
+        Setting("server", [&] { return Unescape(journal.server); });
         bool anyFile = false;
         for (std::size_t index = 0; index < journal.files.size(); ++index) {
             if (!NextKeyIs(kFileKeys[index])) continue;
             Setting(kFileKeys[index], [&] { return ReadFile(journal.files[index]); });
             anyFile = true;
         }
-        if (!anyFile || !NextKeyIs(kCheckKey)) Fail(lineNumber_ + 1);
+        if (!anyFile) Fail(lineNumber_ + 1);
+        ReadHeldLines(journal);
+        if (!NextKeyIs(kCheckKey)) Fail(lineNumber_ + 1);
         return journal;
     }
 
@@ -135,6 +151,30 @@ class JournalReader {
         if (!NextKeyIs(key)) Fail(lineNumber_ + 1);
         value_ = NextLine().substr(key.size() + 2);
         if (!readValue() || !value_.empty()) Fail();
+    }
+
+    // The controller awaited and the lines held for it, file by file: rising line numbers
+    // within the lines loaded, and none without the controller.
+    void ReadHeldLines(RunJournal& journal) {
+        if (NextKeyIs(kAwaitedKey)) {
+            Setting(kAwaitedKey, [&] { return Unescape(journal.awaitedServer); });
+        }
+        for (std::size_t index = 0; index < journal.files.size(); ++index) {
+            if (!NextKeyIs(kHeldKeys[index])) continue;
+            JournalFile& file = journal.files[index];
+            if (journal.awaitedServer.empty() || file.name.empty()) Fail(lineNumber_ + 1);
+            Setting(kHeldKeys[index], [&] {
+                int32_t line = 0;
+                while (!value_.empty()) {
+                    if (!Number(line, file.heldLines.empty() ? 1 : file.heldLines.back() + 1,
+                                file.linesLoaded)) {
+                        return false;
+                    }
+                    file.heldLines.push_back(line);
+                }
+                return !file.heldLines.empty();
+            });
+        }
     }
 
     bool ReadFile(JournalFile& file) {

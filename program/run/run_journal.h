@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "program/run/run_state.h"
 #include "program/run/run_window.h"
@@ -27,6 +28,8 @@ struct JournalFile {
     int32_t linesLoaded = 0;  // every line up to this one was applied (or passed over)
     int32_t failures = 0;     // of those, the lines that were invalid or rejected
     bool loaded = false;      // the whole file was applied
+    // Lines, among those up to linesLoaded, whose outcome waits for the awaited controller.
+    std::vector<int32_t> heldLines;
 
     bool operator==(const JournalFile&) const = default;
 };
@@ -36,6 +39,8 @@ struct RunJournal {
     int32_t action = kActionAddIgnoreExisting;
     int32_t passwordOption = kPasswordNone;
     bool mustChange = true;
+    std::string server;                // the server the load was applying its lines on
+    std::string awaitedServer;         // the controller that died, which the held lines wait for
     std::array<JournalFile, 3> files;  // by kind, in the order of the kinds
     bool complete = false;             // the load went through to its end
 

@@ -19,6 +19,7 @@ bool gLogStarted = false;
 bool gbLoadPauses = true;
 bool gbResumed = false;
 bool gbAppendRejects = false;
+int32_t glTargetWaitSeconds = 30;
 int32_t glTargetMinPasswordLength = 0;
 std::array<LoadTally, 3> gLoadTallies;
 std::array<std::optional<CheckedFile>, 3> gCheckedFiles;

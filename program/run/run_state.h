@@ -64,6 +64,9 @@ extern bool gbResumed;
 // A new load keeps the previous load's rejects files aside and each starts afresh at its first
 // line; set, a run adds its lines to theirs (a resumed run finishing another).
 extern bool gbAppendRejects;
+// How long a load waits for a target that stopped answering before it tries it again (batch
+// --dc-wait), in seconds.
+extern int32_t glTargetWaitSeconds;
 // The shortest password the target accepts, read once per run that makes strong passwords.
 extern int32_t glTargetMinPasswordLength;
 // What the last load made of each file's lines, by kind in the order of the kinds.

@@ -61,6 +61,10 @@ class RunWindow {
 
     virtual void SetWaitCursor(bool waiting) = 0;
 
+    // Shows, in the progress area, the wait for a target that stopped answering (the
+    // countdown's text, renewed each second); empty: the wait is over.
+    virtual void ShowTargetWait(const std::string& text) = 0;
+
     // Whether the operator asked to stop where no events are processed (between the files of
     // pre-processing). No button can be pressed then; a signal (Ctrl-C, SIGTERM) can ask.
     virtual bool StopRequested() { return false; }

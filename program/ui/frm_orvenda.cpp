@@ -214,6 +214,11 @@ void frmOrvenda::ScreenPreprocess() { ShowPhase(QStringLiteral("Pre-processing..
 
 void frmOrvenda::ScreenLoad() { ShowPhase(QStringLiteral("Loading...")); }
 
+// The countdown takes the phase's place while it runs; the load's phase comes back after it.
+void frmOrvenda::ShowTargetWait(const std::string& text) {
+    ShowPhase(text.empty() ? QStringLiteral("Loading...") : DisplayText(text));
+}
+
 void frmOrvenda::ScreenPreview() { ShowPhase(QStringLiteral("Previewing...")); }
 
 void frmOrvenda::InitProgress(FileKind kind) {

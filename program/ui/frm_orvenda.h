@@ -44,6 +44,7 @@ class frmOrvenda final : public QWidget, public RunWindow {
     void Repaint() override;
     void ProcessPendingEvents() override;
     void SetWaitCursor(bool waiting) override;
+    void ShowTargetWait(const std::string& text) override;
     bool StopRequested() override;
     TargetSettings ReadTargetSettings() override;
     MessageAnswer ShowMessage(const MessageBoxRequest& request) override;

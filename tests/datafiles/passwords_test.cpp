@@ -42,12 +42,15 @@ class FakeTarget {
   public:
     std::set<std::string> users;
     bool answers = true;
-    std::vector<std::string> asked;  // "server user password", in the order asked
+    std::set<std::string> deadServers;  // which do not answer, when the others do
+    std::vector<std::string> asked;     // "server user password", in the order asked
 
     CreateFinisher Finisher() {
         return [this](const HeldPassword& held) {
             asked.push_back(held.server + " " + held.userName + " " + held.password);
-            return answers ? std::optional<bool>(users.contains(held.userName)) : std::nullopt;
+            return answers && !deadServers.contains(held.server)
+                       ? std::optional<bool>(users.contains(held.userName))
+                       : std::nullopt;
         };
     }
 };
@@ -219,6 +222,39 @@ TEST_F(PasswordsTest, APasswordStillHeldIsSettledBeforeTheNextIsHeld) {
     EXPECT_THAT(target.asked, ::testing::ElementsAre("\\\\DC1 lost lost123"));
     EXPECT_EQ(ReadFileBytes(filePath), std::string(kHeading) + "lost          lost123\r\n");
     EXPECT_THAT(Record(), HasSubstr("user: next\n"));
+}
+
+// A create in flight when its controller died: a controller taking over that holds the user
+// settles it; one that does not leaves it unconfirmed, kept through later creates and runs
+// (which it does not stop) until its own controller answers.
+TEST_F(PasswordsTest, AnUnconfirmedPasswordWaitsForItsOwnControllerBesideLaterOnes) {
+    {
+        PasswordFile file = Open();
+        file.Hold("\\DC1", "made", "made123");
+        target.users.insert("made");
+        EXPECT_TRUE(file.SettleOnOrKeep("\\DC2"));
+        file.Hold("\\DC1", "lost", "lost456");
+        EXPECT_FALSE(file.SettleOnOrKeep("\\DC2"));
+        file.Hold("\\DC2", "next", "next789");
+        EXPECT_EQ(Record(),
+                  "server: \\DC1\nuser: lost\npassword: lost456\nunconfirmed\n"
+                  "server: \\DC2\nuser: next\npassword: next789\n");
+        file.Settle(true);
+    }
+    EXPECT_THAT(target.asked, ::testing::ElementsAre("\\DC2 made made123", "\\DC2 lost lost456"));
+    EXPECT_EQ(Record(), "server: \\DC1\nuser: lost\npassword: lost456\nunconfirmed\n");
+    EXPECT_EQ(ModeOf(recordPath), 0600u);
+
+    target.deadServers.insert("\\DC1");
+    Open(PasswordFile::Start::Append);
+    EXPECT_EQ(Record(), "server: \\DC1\nuser: lost\npassword: lost456\nunconfirmed\n");
+    target.deadServers.clear();
+    target.users.insert("lost");
+    Open(PasswordFile::Start::Append);
+    EXPECT_FALSE(std::filesystem::exists(recordPath));
+    EXPECT_EQ(ReadFileBytes(filePath), std::string(kHeading) + "made          made123\r\n" +
+                                           "next          next789\r\n" +
+                                           "lost          lost456\r\n");
 }
 
 TEST_F(PasswordsTest, AnIncompleteRecordWasNeverSentAndIsDropped) {

@@ -420,19 +420,40 @@ TEST_F(FlakyTargetTest, ShortOfResourcesFourTimesTheLineIsRejected) {
         MaskedLog(gsLogFile).ends_with(IndentedLine("The above error(s) occurred on line 1")));
 }
 
-TEST_F(FlakyTargetTest, ATargetThatStopsAnsweringRejectsEachItemAndTheRunEnds) {
+// A target that stops answering is waited for, with the countdown shown, and tried again; a
+// machine has no other controller to go on on, so the load stops at that line instead of
+// failing every line after it.
+TEST_F(FlakyTargetTest, ATargetThatStopsAnsweringIsWaitedForThenTheLoadStopsThere) {
     // The test user's three calls (add, look up and delete) answer; then nothing does.
     const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "*:53:after=3:count=-1");
+    glTargetWaitSeconds = 3;
     const auto groups = data.WriteFile("groups.txt", kGroups);
-    EXPECT_EQ(Run(groups, "", "", kActionAddIgnoreExisting), RunResult::Rejected);
+    EXPECT_EQ(Run(groups, "", "", kActionAddIgnoreExisting), RunResult::Stopped);
     EXPECT_EQ(MaskedLog(gsLogFile),
               LogHeader() + TimedLine("Action: Add (ignore existing)") +
                   TimedLine("Pre-processing " + groups) + TargetLines() +
                   TimedLine("Loading " + groups) +
                   TimedLine("Add Group failed: The network path was not found.") +
-                  IndentedLine("The above error(s) occurred on line 2") +
-                  TimedLine("Add Group failed: The network path was not found.") +
-                  IndentedLine("The above error(s) occurred on line 4"));
+                  TimedLine(server + " does not answer: waiting 3 s before trying it again"));
+    EXPECT_EQ(gsLastError, server +
+                               " does not answer, and no other controller was found to go on "
+                               "on: the load stopped at line 2 of the group file; the rest is "
+                               "left to --resume once the target answers.");
+    EXPECT_THAT(pauses, ElementsAre(1000u, 1000u, 1000u, 1000u));
+    std::vector<std::string> waits;
+    std::ranges::copy_if(window.calls(), std::back_inserter(waits),
+                         [](const std::string& call) { return call.starts_with("TargetWait"); });
+    EXPECT_THAT(waits,
+                ElementsAre("TargetWait " + server + " does not answer: trying it again in 3 s",
+                            "TargetWait " + server + " does not answer: trying it again in 2 s",
+                            "TargetWait " + server + " does not answer: trying it again in 1 s",
+                            "TargetWait "));
+    const std::optional<RunJournal> journal = ReadRunJournal();
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->files[0].linesLoaded, 0)
+        << "a comment, then the line the target was lost at";
+    EXPECT_FALSE(std::filesystem::exists(RejectsFilePath(FileKind::Group)))
+        << "a line the target never answered for is not rejected";
 }
 
 // A domain target on this computer, whose one controller the plan makes unfindable or mute.
@@ -491,16 +512,15 @@ TEST_F(FlakyTargetTest, ALoadThatLostItsTargetResumesFromTheFirstLineItCouldNotA
     const auto users = data.WriteFile("users.txt", "u1,,,,,,\r\n");
     {
         const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "CreateGroup:53:after=1:count=-1");
-        EXPECT_EQ(Run(groups, users, "", kActionAddIgnoreExisting), RunResult::Rejected);
+        EXPECT_EQ(Run(groups, users, "", kActionAddIgnoreExisting), RunResult::Stopped);
     }
     const std::optional<RunJournal> journal = ReadRunJournal();
     ASSERT_TRUE(journal);
     EXPECT_FALSE(journal->complete);
     EXPECT_EQ(journal->files[0].linesLoaded, 1);
     EXPECT_FALSE(journal->files[0].loaded);
-    EXPECT_EQ(journal->files[1].linesLoaded, 0) << "applied after the target was lost";
+    EXPECT_EQ(journal->files[1].linesLoaded, 0) << "the load stopped where the target was lost";
     EXPECT_FALSE(journal->files[1].loaded);
-    EXPECT_TRUE(std::filesystem::exists(RejectsFilePath(FileKind::Group)));
 
     window.AnswerNext(MessageAnswer::Ok);
     EXPECT_EQ(ResumeDataLoad(*journal), RunResult::Completed);

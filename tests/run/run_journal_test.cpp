@@ -39,8 +39,16 @@ TEST_F(RunJournalTest, ReadsBackWhatWasSavedWhateverTheNamesHold) {
     saved.passwordOption = kPasswordRandom;
     saved.mustChange = false;
     saved.files[1] = {
-        "/data/new\nusers\\ 1.txt", 123456789012, std::string(64, 'a'), 400, 250, 7, false};
-    saved.files[2] = {"/data/rel.txt", 10, std::string(64, 'b'), 3, 3, 0, true};
+        "/data/new\nusers\\ 1.txt", 123456789012, std::string(64, 'a'), 400, 250, 7, false, {}};
+    saved.files[2] = {"/data/rel.txt", 10, std::string(64, 'b'), 3, 3, 0, true, {}};
+    SaveRunJournal(saved);
+    EXPECT_EQ(ReadRunJournal(), saved);
+
+    // A load gone on on another controller, with lines held back for the dead one.
+    saved.server = "\\\\DC2";
+    saved.awaitedServer = "\\\\DC1";
+    saved.files[1].heldLines = {1, 249, 250};
+    saved.files[2].heldLines = {2};
     SaveRunJournal(saved);
     EXPECT_EQ(ReadRunJournal(), saved);
 
@@ -104,8 +112,8 @@ std::string Sealed(const std::string& content) {
 
 TEST_F(RunJournalTest, RefusesWhatIsNotAJournalSayingWhatToDo) {
     const std::string settings =
-        "Orvenda run journal 2\nstate: interrupted\ntarget: machine\nname: PC1\npdc: no\n"
-        "action: 1\npasswords: 3\nmust change: yes\n";
+        "Orvenda run journal 3\nstate: interrupted\ntarget: machine\nname: PC1\npdc: no\n"
+        "action: 1\npasswords: 3\nmust change: yes\nserver: \\\\PC1\n";
     const std::string fingerprint(64, 'c');
     std::ofstream(path, std::ios::trunc)
         << Sealed(settings + "user file: 12 " + fingerprint + " 3 4 0 no /u.txt\n");
@@ -129,6 +137,21 @@ TEST_F(RunJournalTest, RefusesWhatIsNotAJournalSayingWhatToDo) {
         Sealed(settings + "user file: 12 " + fingerprint + " 5 4 0 no /u.txt\n"),  // past the end
         Sealed(settings + "user file: 12 " + fingerprint + " 3 4 4 no /u.txt\n"),  // failures
         Sealed(settings + "user file: 12 " + fingerprint + " 3 4 0 no /u.txt\n") + "\n",
+        // The format before held lines.
+        Sealed("Orvenda run journal 2\nstate: interrupted\ntarget: machine\nname: PC1\npdc: no\n"
+               "action: 1\npasswords: 3\nmust change: yes\nuser file: 12 " +
+               fingerprint + " 3 4 0 no /u.txt\n"),
+        // Held lines: without the controller they wait for, past the lines loaded, not rising,
+        // of a file the load has not, or none.
+        Sealed(settings + "user file: 12 " + fingerprint + " 3 4 0 no /u.txt\nheld user file: 2\n"),
+        Sealed(settings + "user file: 12 " + fingerprint +
+               " 3 4 0 no /u.txt\nawaited: \\\\DC1\nheld user file: 4\n"),
+        Sealed(settings + "user file: 12 " + fingerprint +
+               " 3 4 0 no /u.txt\nawaited: \\\\DC1\nheld user file: 2 1\n"),
+        Sealed(settings + "user file: 12 " + fingerprint +
+               " 3 4 0 no /u.txt\nawaited: \\\\DC1\nheld group file: 1\n"),
+        Sealed(settings + "user file: 12 " + fingerprint +
+               " 3 4 0 no /u.txt\nawaited: \\\\DC1\nheld user file: \n"),
     };
     for (const std::string& text : texts) {
         std::ofstream(path, std::ios::trunc) << text;
@@ -143,8 +166,10 @@ TEST_F(RunJournalTest, RefusesAJournalWithAnyLineLostOrChanged) {
     RunJournal saved;
     saved.target = {true, "CORP", false};
     saved.passwordOption = kPasswordRandom;
-    saved.files[0] = {"/data/groups.txt", 30, std::string(64, 'a'), 3, 3, 0, true};
-    saved.files[1] = {"/data/users.txt", 3000, std::string(64, 'b'), 300, 120, 2, false};
+    saved.server = "\\\\DC2";
+    saved.awaitedServer = "\\\\DC1";
+    saved.files[0] = {"/data/groups.txt", 30, std::string(64, 'a'), 3, 3, 0, true, {}};
+    saved.files[1] = {"/data/users.txt", 3000, std::string(64, 'b'), 300, 120, 2, false, {7}};
     SaveRunJournal(saved);
     const std::string text = ReadFileBytes(path);
     std::vector<std::string> lines;

@@ -3,6 +3,7 @@
 #include "platform/system/computer_name.h"
 #include "platform/system/sleep.h"
 #include "program/accounts/halvern_binding.h"
+#include "program/run/controller_finder.h"
 #include "program/run/run_driver.h"
 #include "tests/support/log_file.h"
 
@@ -17,6 +18,8 @@ RunTest::~RunTest() {
     halvern::SetHalvernLibraryForTesting({});
     gbCancel = false;
     gbLoadPauses = true;
+    glTargetWaitSeconds = 30;
+    SetControllerFinderForTesting({});
 }
 
 RunResult RunTest::Run(const std::string& groups, const std::string& users,

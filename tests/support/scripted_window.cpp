@@ -50,6 +50,10 @@ void ScriptedWindow::SetWaitCursor(bool waiting) {
     calls_.push_back(waiting ? "WaitCursor on" : "WaitCursor off");
 }
 
+void ScriptedWindow::ShowTargetWait(const std::string& text) {
+    calls_.push_back("TargetWait " + text);
+}
+
 void ScriptedWindow::ShowCompletion(const std::string& text) {
     calls_.push_back("ShowCompletion " + text);
     gbViewLog = viewLogOnCompletion;

@@ -55,6 +55,7 @@ class ScriptedWindow : public RunWindow {
     void Repaint() override;
     void ProcessPendingEvents() override;
     void SetWaitCursor(bool waiting) override;
+    void ShowTargetWait(const std::string& text) override;
     bool StopRequested() override { return stopRequested; }
     TargetSettings ReadTargetSettings() override;
     MessageAnswer ShowMessage(const MessageBoxRequest& request) override;

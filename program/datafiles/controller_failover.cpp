@@ -1,0 +1,144 @@
+#include "program/datafiles/controller_failover.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "program/accounts/account_presence.h"
+#include "program/run/controller_finder.h"
+#include "program/run/load_journal.h"
+#include "program/run/run_error.h"
+#include "program/run/run_log.h"
+#include "program/run/target_wait.h"
+#include "program/run/unconfirmed_lines.h"
+
+namespace orvenda {
+namespace {
+
+LoadTally& TallyOf(FileKind kind) { return gLoadTallies[static_cast<std::size_t>(kind) - 1]; }
+
+// The lines of `kind`'s file make the accounts they name.
+bool MakesAccounts(FileKind kind) { return kind != FileKind::Relationship && IsAddAction(); }
+
+}  // namespace
+
+bool ControllerFailover::HoldIfItNeedsTheDeadController(int32_t lineNumber,
+                                                        const DataLineItem& item) {
+    const UnconfirmedLines& unconfirmed = LoadUnconfirmedLines();
+    if (!unconfirmed.NeedsAwaited(item.Names())) return false;
+    Hold(kind_, lineNumber, {}, unconfirmed.awaitedController());
+    return true;
+}
+
+std::optional<LineOutcome> ControllerFailover::SettleHeldLine(int32_t lineNumber,
+                                                              const DataLineItem& item) {
+    const std::string awaited = AwaitedController();
+    const std::string line = "Line " + std::to_string(lineNumber) + ": ";
+    if (!ServerAnswers(awaited)) {
+        WriteLog(line + "still unconfirmed until " + awaited +
+                 " returns: start it, then resume again");
+        if (MakesAccounts(kind_)) LoadUnconfirmedLines().Await(item.Names(), awaited);
+        return LineOutcome::Unconfirmed;
+    }
+    NoteLineSettled(kind_, lineNumber);
+    if (MakesAccounts(kind_) && PresenceOn(awaited, item.Names()) == Presence::AllThere) {
+        WriteLog(line + "settled: made on " + awaited);
+        return LineOutcome::Created;
+    }
+    WriteLog(line + "settled: " + awaited + " answers, the line is applied now");
+    return std::nullopt;
+}
+
+void ControllerFailover::NoteApplied(int32_t lineNumber, const DataLineItem& item,
+                                     const OperationResult& result) {
+    if (OutcomeOf(result) != LineOutcome::Created || item.EffectOf(result) != LineEffect::Creates)
+        return;
+    LoadUnconfirmedLines().NoteApplied(
+        {kind_, lineNumber, item.Names(), LineEffect::Creates, std::chrono::steady_clock::now()});
+}
+
+LineAfterLoss ControllerFailover::CarryOn(int32_t lineNumber, const DataLineItem& item,
+                                          OperationResult& result, const RetryDecision& retry) {
+    // Each controller is waited for once per line: one that answers again but still fails
+    // the line counts as dead.
+    bool waited = false;
+    while (result.TargetUnreachable()) {
+        const std::string dead = gsServer;
+        if (!waited) {
+            waited = true;
+            WriteLog(dead + " does not answer: waiting " + std::to_string(glTargetWaitSeconds) +
+                     " s before trying it again");
+            if (!WaitForTarget(window_, dead, glTargetWaitSeconds)) return LineAfterLoss::Cancelled;
+            if (ServerAnswers(dead)) {
+                // The same controller holds what it made before it stopped answering: the line
+                // applied again there finds it.
+                WriteLog(dead + " answers again: the load goes on there");
+                result = item.Apply(retry);
+                continue;
+            }
+        }
+        waited = false;
+        SwitchFrom(dead, lineNumber);
+        HoldRecentLinesMissingAfter(dead);
+        const LineEffect effect = item.EffectOf(result);
+        const LineDecision decision = LoadUnconfirmedLines().NeedsAwaited(item.Names())
+                                          ? LineDecision::Hold
+                                          : DecideLine(effect, PresenceOn(gsServer, item.Names()));
+        // A create in flight left its password pending: it is settled where the account is
+        // found, else it waits with the line.
+        if (effect == LineEffect::Creates && passwords_ != nullptr) {
+            passwords_->SettleOnOrKeep(gsServer);
+        }
+        switch (decision) {
+            case LineDecision::Done:
+                WriteLog("Line " + std::to_string(lineNumber) + ": found made on " + gsServer);
+                return LineAfterLoss::Done;
+            case LineDecision::Hold:
+                // Only what the line was making may exist on the dead controller alone.
+                Hold(kind_, lineNumber,
+                     effect == LineEffect::Creates ? item.Names() : std::vector<std::string>{},
+                     dead);
+                return LineAfterLoss::Held;
+            case LineDecision::Apply:
+                result = item.Apply(retry);
+                break;
+        }
+    }
+    return LineAfterLoss::Applied;
+}
+
+void ControllerFailover::SwitchFrom(const std::string& dead, int32_t lineNumber) {
+    const std::optional<std::string> other = FindOtherController(dead);
+    if (!other) {
+        NoteTargetLost();
+        throw RunError(dead +
+                       " does not answer, and no other controller was found to go on on: "
+                       "the load stopped at line " +
+                       std::to_string(lineNumber) + " of the " + std::string(FileKindName(kind_)) +
+                       "; the rest is left to --resume once the target answers.");
+    }
+    WriteLog(dead + " does not answer: the load goes on on " + *other);
+    gsServer = *other;
+    NoteServerInUse(gsServer);
+}
+
+void ControllerFailover::HoldRecentLinesMissingAfter(const std::string& dead) {
+    for (const RecentLine& line :
+         LoadUnconfirmedLines().TakeRecent(std::chrono::steady_clock::now())) {
+        if (DecideLine(line.effect, PresenceOn(gsServer, line.names)) != LineDecision::Hold) {
+            continue;
+        }
+        TallyOf(line.kind).Recount(LineOutcome::Created, LineOutcome::Unconfirmed);
+        Hold(line.kind, line.lineNumber, line.names, dead);
+    }
+}
+
+void ControllerFailover::Hold(FileKind kind, int32_t lineNumber,
+                              const std::vector<std::string>& madeThere,
+                              const std::string& awaited) {
+    WriteLog("Line " + std::to_string(lineNumber) + ": unconfirmed until " + awaited + " returns");
+    LoadUnconfirmedLines().Await(madeThere, awaited);
+    NoteLineHeld(kind, lineNumber, awaited);
+}
+
+}  // namespace orvenda
