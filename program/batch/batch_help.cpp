@@ -9,8 +9,7 @@ constexpr std::string_view kSynopsis =
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random|strong] [--no-must-change]\n"
     "               [--no-pause] [--check | --test | --resume] [--version]\n"
-    "               [--preview | --verify] [--format text|json] [--dc-wait SECONDS]
-";
+    "               [--preview | --verify] [--format text|json] [--dc-wait SECONDS]\n";
 
 constexpr std::string_view kOptions =
     "No arguments: the window. With them it runs here, with the window's defaults:\n"
