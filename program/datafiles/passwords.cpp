@@ -13,6 +13,7 @@
 #include "platform/system/program_folder.h"
 #include "platform/system/text_conversion.h"
 #include "platform/system/unicode_text.h"
+#include "program/accounts/domain_controllers.h"
 #include "program/datafiles/strong_password.h"
 #include "program/run/kept_file.h"
 #include "program/run/program_file.h"
@@ -113,20 +114,21 @@ void PasswordFile::Settle(bool created) {
 
 bool PasswordFile::SettleOnOrKeep(const std::string& server) {
     const HeldPassword held = *pending_.inFlight();
-    HeldPassword there = held;
-    there.server = server;
-    const std::optional<bool> exists = finishCreate_(there);
-    if (exists && *exists) {
-        WriteLine(TwoColumnLine(held.userName, held.password));
-        pending_.Drop(held);
-        return true;
-    }
+    if (FindMadeOn(held, server).value_or(false)) return true;
     pending_.MarkInFlightUnconfirmed();
     return false;
 }
 
 void PasswordFile::SettleLeftOver(const HeldPassword& held) {
     if (SettleByAsking(held) || held.unconfirmed) return;
+    // A resume on another controller of the domain: it answers for the dead one as after a
+    // switch mid-load, and a user it does not hold may still be on the dead one.
+    if (gbResumed && !SameController(held.server, gsServer)) {
+        if (const std::optional<bool> there = FindMadeOn(held, gsServer)) {
+            if (!*there) pending_.MarkInFlightUnconfirmed();
+            return;
+        }
+    }
     throw RunError("Cannot tell whether the user '" + held.userName +
                    "' was created before the load stopped: the target does not answer. Its "
                    "password is kept in '" +
@@ -134,13 +136,23 @@ void PasswordFile::SettleLeftOver(const HeldPassword& held) {
 }
 
 bool PasswordFile::SettleByAsking(const HeldPassword& held) {
+    const std::optional<bool> exists = FindMadeOn(held, held.server);
+    if (!exists) return false;
+    // Its own server holds no such user: the create never made it.
+    if (!*exists) pending_.Drop(held);
+    return true;
+}
+
+std::optional<bool> PasswordFile::FindMadeOn(const HeldPassword& held, const std::string& server) {
     // The password was held only once its user was found missing: a user there now is the
     // one its create made.
-    const std::optional<bool> exists = finishCreate_(held);
-    if (!exists) return false;
+    HeldPassword there = held;
+    there.server = server;
+    const std::optional<bool> exists = finishCreate_(there);
+    if (!exists || !*exists) return exists;
     const std::string line = TwoColumnLine(held.userName, held.password);
     // Already there when the load stopped between writing the line and clearing the record.
-    if (*exists && !Lists(line)) WriteLine(line);
+    if (!Lists(line)) WriteLine(line);
     pending_.Drop(held);
     return true;
 }

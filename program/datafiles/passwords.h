@@ -65,8 +65,12 @@ class PasswordFile {
     // Settles `held` by asking its server whether its user exists; false, with `held` left
     // pending, when the server cannot tell.
     bool SettleByAsking(const HeldPassword& held);
+    // Whether `server` holds the user of `held`; when it does, the password is settled: listed
+    // (once) and its record dropped. Nothing when `server` cannot tell.
+    std::optional<bool> FindMadeOn(const HeldPassword& held, const std::string& server);
     // Settles the password an earlier run left pending: one that server cannot tell about
-    // stops the run, unless it waits for a controller that died.
+    // stops the run, unless it waits for a controller that died, or the run resumes on another
+    // controller of the domain that can tell (a user missing there waits unconfirmed).
     void SettleLeftOver(const HeldPassword& held);
     // Whether the file holds `line` already.
     bool Lists(const std::string& line) const;

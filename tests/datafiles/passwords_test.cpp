@@ -257,6 +257,53 @@ TEST_F(PasswordsTest, AnUnconfirmedPasswordWaitsForItsOwnControllerBesideLaterOn
                                            "lost          lost456\r\n");
 }
 
+// A resume at another controller of the domain, with the create in flight on one that does
+// not answer: the controller resumed on settles the password when it holds the user (listed
+// once); when it answers that it does not, the password waits unconfirmed for its own
+// controller instead of stopping the run; when neither can tell, the run stops as before.
+struct TakeoverRow {
+    const char* name;
+    bool takeoverAnswers;
+    bool takeoverHoldsUser;
+    bool stops;
+    const char* record;  // the pending record afterwards
+    const char* listed;  // the file after its heading
+};
+
+const TakeoverRow kTakeovers[] = {
+    {"HeldThere", true, true, false, "", "bob           bob456\r\n"},
+    {"MissingThere", true, false, false,
+     "server: \\\\DC1\nuser: bob\npassword: bob456\nunconfirmed\n", ""},
+    {"NoneAnswers", false, false, true, "server: \\\\DC1\nuser: bob\npassword: bob456\n", ""},
+};
+
+class ResumedElsewhereTest : public PasswordsTest,
+                             public ::testing::WithParamInterface<TakeoverRow> {
+  protected:
+    ~ResumedElsewhereTest() override {
+        gbResumed = false;
+        gsServer.clear();
+    }
+};
+
+TEST_P(ResumedElsewhereTest, ALeftOverPasswordIsSettledOnTheControllerResumedOn) {
+    StoppedWhileHolding("bob", "bob456");
+    target.deadServers.insert("\\\\DC1");
+    if (!GetParam().takeoverAnswers) target.deadServers.insert("\\\\DC2");
+    if (GetParam().takeoverHoldsUser) target.users.insert("bob");
+    gbResumed = true;
+    gsServer = "\\\\DC2";
+    const std::string error = RunErrorText([&] { Open(PasswordFile::Start::Append); });
+    EXPECT_EQ(error.starts_with("Cannot tell whether the user 'bob' was created"),
+              GetParam().stops)
+        << error;
+    EXPECT_EQ(std::filesystem::exists(recordPath) ? Record() : "", GetParam().record);
+    EXPECT_EQ(ReadFileBytes(filePath), kHeading + std::string(GetParam().listed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, ResumedElsewhereTest, ::testing::ValuesIn(kTakeovers),
+                         RowName());
+
 TEST_F(PasswordsTest, AnIncompleteRecordWasNeverSentAndIsDropped) {
     for (const char* cut : {"server: \\\\DC1\nuser: bob\n", "server: \\\\DC1\nuser: bob\npass",
                             "server: \\\\DC1\nuser: bob\npassword: bob456"}) {
