@@ -76,6 +76,13 @@ RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCoun
         rejected |= result == LoadResult::Rejected;
     }
     CompleteLoadJournal();
+    // Lines held back are not done: a script that trusts the exit status must learn that the
+    // load still needs a resume.
+    if (UnconfirmedLineCount() > 0) {
+        gsLastError = "Data load not finished: line(s) are held back until a domain controller "
+                      "that stopped answering returns.";
+        return RunResult::Stopped;
+    }
     return rejected ? RunResult::Rejected : RunResult::Completed;
 }
 

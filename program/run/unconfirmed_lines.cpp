@@ -46,9 +46,14 @@ bool UnconfirmedLines::NeedsAwaited(const std::vector<std::string>& names) const
         names, [&](const std::string& name) { return awaitedNames_.contains(UpperCase(name)); });
 }
 
-std::string UnconfirmedNote() {
+int32_t UnconfirmedLineCount() {
     int32_t held = 0;
     for (const LoadTally& tally : gLoadTallies) held += tally.Of(LineOutcome::Unconfirmed);
+    return held;
+}
+
+std::string UnconfirmedNote() {
+    const int32_t held = UnconfirmedLineCount();
     if (held == 0) return {};
     return "\r\n" + std::to_string(held) + " line(s) unconfirmed until " +
            LoadUnconfirmedLines().awaitedController() +

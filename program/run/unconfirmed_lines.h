@@ -45,6 +45,9 @@ class UnconfirmedLines {
     std::string awaitedController_;
 };
 
+// The lines of the load held back, unconfirmed, as its tallies count them.
+int32_t UnconfirmedLineCount();
+
 // What the completion text adds when the last load held lines back: how many, the
 // controller they wait for, and what to do; empty when none.
 std::string UnconfirmedNote();

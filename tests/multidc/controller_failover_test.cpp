@@ -53,8 +53,10 @@ TEST(ControllerFailoverDomainTest, DcKilledMidLoadIsReplacedWithoutADuplicate) {
         std::chrono::milliseconds(std::uniform_int_distribution(500, 3000)(random)));
     ASSERT_TRUE(domain->Kill(Dc::First));
     const std::time_t killed = std::time(nullptr);
-    EXPECT_EQ(load.Finish(), 0) << load.err();
+    const int status = load.Finish();
     const std::string log = testing::ReadFileBytes(copy.PathOf("Orvenda.Log"));
+    // Lines held back leave the load unfinished, and the exit status says so.
+    EXPECT_EQ(status, log.find("unconfirmed until") != std::string::npos ? 1 : 0) << load.err();
     EXPECT_THAT(log, ::testing::HasSubstr("does not answer: the load goes on on"));
     // The switch as the log tells it, against the moment of the kill (whole seconds).
     char killedAt[16];

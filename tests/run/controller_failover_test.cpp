@@ -142,9 +142,11 @@ TEST_F(ControllerFailoverTest, LinesOnlyTheDeadControllerCanTellWaitForResume) {
     {
         const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", PlanDeathAtCreate(2, false).c_str());
         EXPECT_EQ(Run(groups, users, members, kActionAddIgnoreExisting, kPasswordRandom),
-                  RunResult::Completed)
-            << gsLastError;
+                  RunResult::Stopped);
     }
+    EXPECT_EQ(gsLastError,
+              "Data load not finished: line(s) are held back until a domain controller that "
+              "stopped answering returns.");
     const std::string log = MaskedLog(gsLogFile);
     EXPECT_THAT(log, HasSubstr(TimedLine("Line 2: unconfirmed until " + server + " returns")));
     EXPECT_THAT(log, HasSubstr(TimedLine("Line 1: unconfirmed until " + server + " returns")));
@@ -153,7 +155,7 @@ TEST_F(ControllerFailoverTest, LinesOnlyTheDeadControllerCanTellWaitForResume) {
     EXPECT_THAT(ListedUsers(), ElementsAre("u1", "u3"));
     EXPECT_EQ(gLoadTallies[1].Of(LineOutcome::Unconfirmed), 1);
     EXPECT_EQ(gLoadTallies[2].Of(LineOutcome::Unconfirmed), 1);
-    EXPECT_THAT(CompletionText(RunResult::Completed, "Data load completed successfully."),
+    EXPECT_THAT(CompletionText(RunResult::Stopped, gsLastError),
                 HasSubstr("\r\n2 line(s) unconfirmed until " + server +
                           " returns: once it answers, orvenda --resume settles them."));
     EXPECT_THAT(ReadFileBytes(programFolder.PathOf(kPendingPasswordFileName)),
@@ -194,7 +196,7 @@ TEST_F(ControllerFailoverTest, AResumeOnAnotherControllerMakesNoAccountTwice) {
                                  ("GetDomainName:53:server=" + server).c_str());
     window.target = {false, "DC2", false};
     window.AnswerNext(MessageAnswer::Ok);
-    EXPECT_EQ(ResumeDataLoad(killed), RunResult::Completed) << gsLastError;
+    EXPECT_EQ(ResumeDataLoad(killed), RunResult::Stopped) << "a line is held back";
     const std::string log = MaskedLog(gsLogFile);
     EXPECT_THAT(log, HasSubstr(TimedLine("Line 1: found made on \\\\DC2")));
     EXPECT_THAT(log, HasSubstr(TimedLine("Line 2: found made on \\\\DC2")));
