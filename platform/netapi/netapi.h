@@ -57,6 +57,7 @@ inline constexpr NET_API_STATUS NERR_InvalidDatabase = 2247;
 inline constexpr NET_API_STATUS NERR_NetNameNotFound = 2310;
 inline constexpr NET_API_STATUS NERR_DCNotFound = 2453;
 inline constexpr NET_API_STATUS ERROR_FILE_READ_ONLY = 6009;
+inline constexpr NET_API_STATUS ERROR_DS_NO_RIDS_ALLOCATED = 8208;
 
 // Constants the callers use.
 inline constexpr uint32_t MAX_PREFERRED_LENGTH = 0xFFFFFFFF;

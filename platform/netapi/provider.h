@@ -16,7 +16,8 @@
 //   for an unknown local-group member; ERROR_BAD_NETPATH (53) for a server that cannot be
 //   reached; NERR_DCNotFound (2453) when a domain's primary domain controller cannot be found;
 //   ERROR_NO_SUCH_DOMAIN (1355) when DsGetDcName finds no domain controller that has what the
-//   caller requires.
+//   caller requires; ERROR_DS_NO_RIDS_ALLOCATED (8208) when a domain controller cannot give a
+//   new account a relative ID (its RID pool used up, the RID master out of reach).
 //   Every other status is passed through as the source gave it.
 // - A call that fails changes nothing on the target: no half-made account stays behind.
 // - Text members of the entries a call returns are never null (an empty text is ""), except

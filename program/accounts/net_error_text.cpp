@@ -12,7 +12,7 @@ struct ErrorEntry {
     std::string_view text;
 };
 
-constexpr std::array<ErrorEntry, 52> kErrorTexts{{
+constexpr std::array<ErrorEntry, 53> kErrorTexts{{
     {5, "Access denied."},
     {53, "The network path was not found."},
     // The account library's refusal of text it would otherwise have to cut.
@@ -68,6 +68,7 @@ constexpr std::array<ErrorEntry, 52> kErrorTexts{{
     {2246, "The password of this user is too recent to change."},
     {2247, "The security database is corrupted."},
     {2453, "Could not find domain controller for this domain."},
+    {8208, "The directory service was unable to allocate a relative identifier."},
 }};
 
 }  // namespace

@@ -44,6 +44,11 @@ bool OperationResult::TargetUnreachable() const {
         calls, [](const CallOutcome& call) { return IsUnreachableStatus(call.status); });
 }
 
+bool OperationResult::NoRelativeIdsLeft() const {
+    return std::ranges::any_of(
+        calls, [](const CallOutcome& call) { return call.status == kNoRelativeIds; });
+}
+
 CallOutcome OperationResult::Call(CallStep step, std::string account, std::string group,
                                   const std::function<int32_t()>& call,
                                   const RetryDecision& retry) {

@@ -21,6 +21,10 @@ bool IsUnreachableStatus(int32_t status);
 // The platform's status for a target short of resources: the same call may succeed later.
 inline constexpr int32_t kInsufficientResources = 1450;  // ERROR_NO_SYSTEM_RESOURCES
 
+// The platform's status for a create that a domain controller refused because it has no
+// relative ID left to give a new account (its RID pool used up, the RID master out of reach).
+inline constexpr int32_t kNoRelativeIds = 8208;  // ERROR_DS_NO_RIDS_ALLOCATED
+
 enum class CallStep { Lookup, Create, Update, Delete, AddMember, RemoveMember };
 
 // One library call of an operation, as it finally came out.
@@ -58,6 +62,10 @@ struct OperationResult {
     // A call found no target to answer it (the server or its network gone), rather than a
     // target that refused: what the operation was for was left undone for want of a target.
     bool TargetUnreachable() const;
+
+    // A create was refused for want of relative IDs: every create on that target will be,
+    // until its RID master answers again.
+    bool NoRelativeIdsLeft() const;
 
     // Makes `call` (which returns a library status), and again while the target refuses it and
     // `retry` agrees; keeps and returns the outcome: the last status and, when that is a

@@ -139,6 +139,19 @@ LineAfterLoss ControllerFailover::CarryOn(int32_t lineNumber, const DataLineItem
     return LineAfterLoss::Applied;
 }
 
+void ControllerFailover::StopIfNoRelativeIdsLeft(int32_t lineNumber,
+                                                 const OperationResult& result) const {
+    if (!result.NoRelativeIdsLeft()) return;
+    NoteTargetLost();
+    throw RunError(gsServer +
+                   " has no relative IDs left to give new accounts, and the RID master does not "
+                   "answer: the load stopped at line " +
+                   std::to_string(lineNumber) + " of the " + std::string(FileKindName(kind_)) +
+                   ". Start the RID master again, or seize the RID master role on a domain "
+                   "controller that runs (samba-tool fsmo seize --role=rid), then run "
+                   "orvenda --resume.");
+}
+
 void ControllerFailover::SwitchFrom(const std::string& dead, int32_t lineNumber) {
     const std::optional<std::string> other = FindOtherController(dead);
     if (!other) {

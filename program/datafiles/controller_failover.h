@@ -4,7 +4,8 @@
 // with a countdown and tries it again; still dead, it goes on on another writable controller
 // of the domain, deciding the line in flight and the lines just applied from what that one
 // holds, and holding back what only the dead one can tell; with no other, it stops where it
-// is, for --resume.
+// is, for --resume. It stops the same way when the controller it goes on on has no relative
+// IDs left to give new accounts, which it gets only from the RID master.
 
 #include <cstdint>
 #include <optional>
@@ -50,6 +51,10 @@ class ControllerFailover {
     // with the journal left to resume from that line, when no controller answers.
     LineAfterLoss CarryOn(int32_t lineNumber, const DataLineItem& item, OperationResult& result,
                           const RetryDecision& retry);
+
+    // Stops the load at line `lineNumber`, with the journal left to resume from it, when
+    // `result` says the controller has no relative IDs left for new accounts.
+    void StopIfNoRelativeIdsLeft(int32_t lineNumber, const OperationResult& result) const;
 
   private:
     // Makes another controller gsServer, or stops the load; logs the switch.

@@ -129,6 +129,7 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
                         tally.Count(LineOutcome::Created);
                         break;
                     case LineAfterLoss::Applied:
+                        failover.StopIfNoRelativeIdsLeft(lineNumber, result);
                         failover.NoteApplied(lineNumber, item, result);
                         if (result.failed) {
                             WriteLog(

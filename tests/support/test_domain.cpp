@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/batch/piped_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvenda::testing {
 namespace {
@@ -19,6 +20,17 @@ int Index(Dc dc) { return dc == Dc::First ? 0 : 1; }
 
 const char* kLdbSearch = "/usr/bin/ldbsearch";
 const char* kLdbDel = "/usr/bin/ldbdel";
+const char* kLdbModify = "/usr/bin/ldbmodify";
+
+// The value of `attribute` in ldbsearch's output; empty when it has none.
+std::string AttributeValue(const std::string& output, const std::string& attribute) {
+    std::istringstream lines(output);
+    const std::string start = attribute + ": ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(start, 0) == 0) return line.substr(start.size());
+    }
+    return "";
+}
 
 }  // namespace
 
@@ -69,6 +81,29 @@ int TestDomain::ConflictObjects(Dc dc) const {
     // A conflict object's name ends in a line feed, "CNF:" and the GUID of the object.
     const auto found = Search(dc, "(name=*CNF:*)");
     return found ? static_cast<int>(found->size()) : -1;
+}
+
+::testing::AssertionResult TestDomain::LeaveRelativeIds(Dc dc, int count) const {
+    std::string ridSet = "CN=RID Set,CN=" + ServerName(dc) + ",OU=Domain Controllers";
+    std::istringstream labels(realm_);
+    for (std::string label; std::getline(labels, label, '.');) ridSet += ",DC=" + label;
+    const ProgramResult found = RunProgram(
+        kLdbSearch, {"-H", Database(dc), "--scope=base", "-b", ridSet, "rIDAllocationPool"});
+    // ldbsearch writes a pool as "lowest-highest".
+    const std::string pool = AttributeValue(found.out, "rIDAllocationPool");
+    const std::size_t dash = pool.find('-');
+    if (found.status != 0 || dash == std::string::npos) {
+        return ::testing::AssertionFailure() << "no RID pool in " << ridSet << ": " << found.err;
+    }
+    const long highest = std::stol(pool.substr(dash + 1));
+    const TempFolder folder;
+    const std::string change = folder.WriteFile(
+        "rid-set.ldif", "dn: " + ridSet + "\nchangetype: modify\nreplace: rIDPreviousAllocationPool\n" +
+                            "rIDPreviousAllocationPool: " + pool + "\n-\nreplace: rIDNextRID\n" +
+                            "rIDNextRID: " + std::to_string(highest - count) + "\n");
+    const ProgramResult changed = RunProgram(kLdbModify, {"-H", Database(dc), change});
+    if (changed.status == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "ldbmodify " << ridSet << ": " << changed.err;
 }
 
 ::testing::AssertionResult TestDomain::RemoveAccountsNamed(const std::string& name) const {

@@ -42,6 +42,10 @@ class TestDomain {
     // The replication conflict objects (a CNF: in their name) on that DC; -1 when its database
     // cannot be read.
     int ConflictObjects(Dc dc) const;
+    // Leaves the DC `count` relative IDs for new accounts: its current RID pool made the only
+    // one, its last RID used `count` below the pool's top. Edits the DC's own database, which
+    // the DC reads afresh at its next create.
+    ::testing::AssertionResult LeaveRelativeIds(Dc dc, int count) const;
     // Deletes, through dc1, every account named `name`, conflict objects too: what a test
     // leaves must not count in the next one's figures.
     ::testing::AssertionResult RemoveAccountsNamed(const std::string& name) const;

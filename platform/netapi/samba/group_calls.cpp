@@ -157,19 +157,23 @@ NET_API_STATUS ChangeOneMember(const char* server, bool add, const char* group, 
 
 }  // namespace
 
-NET_API_STATUS AddGroup(const char* server, bool global, uint32_t level, const uint8_t* buf,
-                        uint32_t* parm_err) {
+NET_API_STATUS AddGroup(AccountCreation& creation, const char* server, bool global,
+                        uint32_t level, const uint8_t* buf, uint32_t* parm_err) {
     if (level > 1) return ERROR_INVALID_LEVEL;
     if (buf == nullptr) return ERROR_INVALID_PARAMETER;
     ParameterError error(parm_err);
     if (global) {
         const auto& in = *reinterpret_cast<const GROUP_INFO_1*>(buf);
         ::GROUP_INFO_1 info{in.grpi1_name, level == 1 ? in.grpi1_comment : nullptr};
-        return StatusOf(::NetGroupAdd(server, 1, AsInput(info), error.get()));
+        return creation.Create(server == nullptr ? "" : server, [&] {
+            return StatusOf(::NetGroupAdd(server, 1, AsInput(info), error.get()));
+        });
     }
     const auto& in = *reinterpret_cast<const LOCALGROUP_INFO_1*>(buf);
     ::LOCALGROUP_INFO_1 info{in.lgrpi1_name, level == 1 ? in.lgrpi1_comment : nullptr};
-    return StatusOf(::NetLocalGroupAdd(server, 1, AsInput(info), error.get()));
+    return creation.Create(server == nullptr ? "" : server, [&] {
+        return StatusOf(::NetLocalGroupAdd(server, 1, AsInput(info), error.get()));
+    });
 }
 
 NET_API_STATUS DeleteGroup(const char* server, bool global, const char* name) {

@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "platform/netapi/netapi.h"
+#include "platform/netapi/samba/account_creation.h"
 
 namespace netapi::samba {
 
-NET_API_STATUS AddGroup(const char* server, bool global, uint32_t level, const uint8_t* buf,
-                        uint32_t* parm_err);
+// The create itself goes through `creation`, which tells a DC without relative IDs apart.
+NET_API_STATUS AddGroup(AccountCreation& creation, const char* server, bool global,
+                        uint32_t level, const uint8_t* buf, uint32_t* parm_err);
 NET_API_STATUS DeleteGroup(const char* server, bool global, const char* name);
 NET_API_STATUS GetGroup(const char* server, bool global, const char* name, uint32_t level,
                         uint8_t** bufptr);

@@ -66,7 +66,7 @@ class SambaProvider final : public Provider {
                               uint32_t* parm_err) override {
         if (!AllGiven(buf)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::User, nullptr,
-                        [&](const char* server) { return AddUser(server, level, buf, parm_err); });
+                        [&](const char* server) { return AddUser(creation_, server, level, buf, parm_err); });
     }
 
     NET_API_STATUS NetUserDel(const char* servername, const char* username) override {
@@ -141,7 +141,7 @@ class SambaProvider final : public Provider {
                                uint32_t* parm_err) override {
         if (!AllGiven(buf)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::Group, nullptr, [&](const char* server) {
-            return AddGroup(server, true, level, buf, parm_err);
+            return AddGroup(creation_, server, true, level, buf, parm_err);
         });
     }
 
@@ -207,7 +207,7 @@ class SambaProvider final : public Provider {
                                     uint32_t* parm_err) override {
         if (!AllGiven(buf)) return ERROR_INVALID_PARAMETER;
         return OnServer(servername, Family::LocalGroup, nullptr, [&](const char* server) {
-            return AddGroup(server, false, level, buf, parm_err);
+            return AddGroup(creation_, server, false, level, buf, parm_err);
         });
     }
 
@@ -364,6 +364,7 @@ class SambaProvider final : public Provider {
 
     std::mutex mutex_;
     LibnetapiSession session_;
+    AccountCreation creation_;
 };
 
 }  // namespace

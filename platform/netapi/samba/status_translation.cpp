@@ -24,6 +24,10 @@ bool MayBeConnectionFailure(NET_API_STATUS samba) {
     return samba == kCanNotComplete || samba == kNetNameDeleted || samba == kLostConnection;
 }
 
+NET_API_STATUS CreateStatus(NET_API_STATUS samba, bool createdThereBefore) {
+    return samba == ERROR_ACCESS_DENIED && createdThereBefore ? ERROR_DS_NO_RIDS_ALLOCATED : samba;
+}
+
 NET_API_STATUS WindowsStatus(CallFamily family, NET_API_STATUS samba, ConnectionFailure failure) {
     if (MayBeConnectionFailure(samba) && failure == ConnectionFailure::Unreachable) {
         return ERROR_BAD_NETPATH;

@@ -26,6 +26,11 @@ enum class ConnectionFailure { Unreachable, Refused };
 // The Windows status for Samba's `samba`; `failure` says what a 1003 means.
 NET_API_STATUS WindowsStatus(CallFamily family, NET_API_STATUS samba, ConnectionFailure failure);
 
+// The Windows status for Samba's `samba` answering an account create: its access denied is a DC
+// without relative IDs to give when `createdThereBefore` proves the caller's right to create
+// on that server, and the caller's want of that right otherwise.
+NET_API_STATUS CreateStatus(NET_API_STATUS samba, bool createdThereBefore);
+
 // libnetapi's status for both an unreachable server and refused credentials.
 inline constexpr NET_API_STATUS kCanNotComplete = 1003;
 

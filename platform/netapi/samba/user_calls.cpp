@@ -83,7 +83,8 @@ void FillInfo3(const ::USER_INFO_3& in, USER_INFO_3& out, StringArea& area) {
 
 // libnetapi adds users at level 1 only: the rest of a level-3 add is a level-3 set just after,
 // and a user whose set fails is deleted again, so that no half-made account stays.
-NET_API_STATUS AddUser(const char* server, uint32_t level, const uint8_t* buf, uint32_t* parm_err) {
+NET_API_STATUS AddUser(AccountCreation& creation, const char* server, uint32_t level,
+                       const uint8_t* buf, uint32_t* parm_err) {
     if (level != 3) return ERROR_INVALID_LEVEL;
     if (buf == nullptr) return ERROR_INVALID_PARAMETER;
     const auto& in = *reinterpret_cast<const USER_INFO_3*>(buf);
@@ -101,7 +102,9 @@ NET_API_STATUS AddUser(const char* server, uint32_t level, const uint8_t* buf, u
     add.usri1_flags = AcbFlagsOf(in.usri3_flags);
     add.usri1_script_path = in.usri3_script_path;
     ParameterError error(parm_err);
-    NET_API_STATUS status = StatusOf(::NetUserAdd(server, 1, AsInput(add), error.get()));
+    NET_API_STATUS status = creation.Create(server == nullptr ? "" : server, [&] {
+        return StatusOf(::NetUserAdd(server, 1, AsInput(add), error.get()));
+    });
     if (status != NERR_Success) return status;
     ::USER_INFO_3 rest = SambaInfo3(in);
     status = StatusOf(::NetUserSetInfo(server, in.usri3_name, 3, AsInput(rest), error.get()));

@@ -6,10 +6,13 @@
 #include <cstdint>
 
 #include "platform/netapi/netapi.h"
+#include "platform/netapi/samba/account_creation.h"
 
 namespace netapi::samba {
 
-NET_API_STATUS AddUser(const char* server, uint32_t level, const uint8_t* buf, uint32_t* parm_err);
+// The create itself goes through `creation`, which tells a DC without relative IDs apart.
+NET_API_STATUS AddUser(AccountCreation& creation, const char* server, uint32_t level,
+                       const uint8_t* buf, uint32_t* parm_err);
 NET_API_STATUS DeleteUser(const char* server, const char* name);
 NET_API_STATUS SetUser(const char* server, const char* name, uint32_t level, const uint8_t* buf,
                        uint32_t* parm_err);

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/netapi/netapi.h"
+#include "platform/netapi/samba/account_creation.h"
 #include "platform/netapi/samba/account_expiry.h"
 #include "platform/netapi/samba/account_flags.h"
 #include "platform/netapi/samba/libnetapi.h"
 #include "platform/netapi/samba/sid_text.h"
 #include "platform/netapi/samba/status_translation.h"
+#include "platform/system/sleep.h"
 #include "tests/support/row_name.h"
 
 namespace netapi::samba {
@@ -112,6 +116,56 @@ TEST_P(StatusTranslationTest, GivesTheWindowsStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatusTranslationTest, ::testing::ValuesIn(kStatusCases),
+                         orvenda::testing::RowName());
+
+// A create refused with access denied: a DC out of relative IDs when the right to create is
+// proven on that server, the new pool that the refusal asked for taken by one retry.
+struct CreateCase {
+    const char* name;
+    const char* createdBeforeOn;  // a server where a create went through first, or null
+    const char* server;
+    std::vector<NET_API_STATUS> answers;  // libnetapi's statuses for the create, in turn
+    NET_API_STATUS status;
+    size_t calls;
+};
+
+const CreateCase kCreateCases[] = {
+    {"PoolArrivesForTheRetry", nullptr, "dc2", {5, 0}, NERR_Success, 2},
+    {"NoRightProven", nullptr, "dc2", {5, 5}, ERROR_ACCESS_DENIED, 2},
+    {"RightProvenThere", "dc2", "dc2", {5, 5}, ERROR_DS_NO_RIDS_ALLOCATED, 2},
+    {"RightProvenUnderAnotherCase", "DC2", "dc2", {5, 5}, ERROR_DS_NO_RIDS_ALLOCATED, 2},
+    {"RightProvenOnAnotherServer", "dc1", "dc2", {5, 5}, ERROR_ACCESS_DENIED, 2},
+    {"OtherRefusalNotRetried", "dc2", "dc2", {1316}, 1316, 1},
+};
+
+class AccountCreationTest : public ::testing::TestWithParam<CreateCase> {
+  protected:
+    AccountCreationTest() {
+        platform::system::SetSleeperForTesting([this](uint32_t milliseconds) {
+            slept_ += milliseconds;
+        });
+    }
+    ~AccountCreationTest() override { platform::system::SetSleeperForTesting({}); }
+
+    uint32_t slept_ = 0;
+};
+
+TEST_P(AccountCreationTest, TellsADcWithoutRelativeIdsApart) {
+    const CreateCase& row = GetParam();
+    AccountCreation creation;
+    if (row.createdBeforeOn != nullptr) {
+        ASSERT_EQ(creation.Create(row.createdBeforeOn, [] { return NERR_Success; }), NERR_Success);
+    }
+    size_t calls = 0;
+    const NET_API_STATUS status = creation.Create(row.server, [&] {
+        return row.answers.at(std::min(calls++, row.answers.size() - 1));
+    });
+    EXPECT_EQ(status, row.status);
+    EXPECT_EQ(calls, row.calls);
+    EXPECT_EQ(slept_, row.calls > 1 ? kRidPoolWaitMilliseconds : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccountCreationTest, ::testing::ValuesIn(kCreateCases),
                          orvenda::testing::RowName());
 
 }  // namespace
