@@ -141,6 +141,7 @@ TEST(ControllerFailoverDomainTest, RidPoolUsedUpWithTheRidMasterDownStopsTheLoad
         testing::RunProgram(copy.program(), {"--resume", "--yes", "--no-pause"});
     EXPECT_EQ(resume.status, 0) << resume.out << resume.err;
     ExpectEachUserOnceOnEachDc(*domain, copy, "rd", kRidUsers);
+    EXPECT_TRUE(domain->WaitForRelativeIds(Dc::Second));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "tests/support/test_domain.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "tests/batch/piped_program.h"
@@ -21,6 +23,7 @@ int Index(Dc dc) { return dc == Dc::First ? 0 : 1; }
 const char* kLdbSearch = "/usr/bin/ldbsearch";
 const char* kLdbDel = "/usr/bin/ldbdel";
 const char* kLdbModify = "/usr/bin/ldbmodify";
+const char* kNet = "/usr/bin/net";
 
 // The value of `attribute` in ldbsearch's output; empty when it has none.
 std::string AttributeValue(const std::string& output, const std::string& attribute) {
@@ -104,6 +107,27 @@ int TestDomain::ConflictObjects(Dc dc) const {
     const ProgramResult changed = RunProgram(kLdbModify, {"-H", Database(dc), change});
     if (changed.status == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "ldbmodify " << ridSet << ": " << changed.err;
+}
+
+::testing::AssertionResult TestDomain::WaitForRelativeIds(Dc dc) const {
+    const std::string probe = "ridprobe";
+    const std::vector<std::string> server = {"-S", ServerName(dc), "-A", authFile_};
+    auto net = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), server.begin(), server.end());
+        return RunProgram(kNet, arguments);
+    };
+    ProgramResult made;
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        made = net({"rpc", "user", "add", probe});
+        if (made.status == 0) {
+            const ProgramResult removed = net({"rpc", "user", "delete", probe});
+            if (removed.status == 0) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "net rpc user delete: " << removed.err;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    return ::testing::AssertionFailure()
+           << ServerName(dc) << " still creates no account: " << made.out << made.err;
 }
 
 ::testing::AssertionResult TestDomain::RemoveAccountsNamed(const std::string& name) const {

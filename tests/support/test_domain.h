@@ -46,6 +46,10 @@ class TestDomain {
     // one, its last RID used `count` below the pool's top. Edits the DC's own database, which
     // the DC reads afresh at its next create.
     ::testing::AssertionResult LeaveRelativeIds(Dc dc, int count) const;
+    // Waits, a minute at most, until the DC can create accounts again after its RID pool ran
+    // out: each refused create asks the RID master for a new pool. A test that used a pool up
+    // leaves the DC so, or the next test's creates there would be refused.
+    ::testing::AssertionResult WaitForRelativeIds(Dc dc) const;
     // Deletes, through dc1, every account named `name`, conflict objects too: what a test
     // leaves must not count in the next one's figures.
     ::testing::AssertionResult RemoveAccountsNamed(const std::string& name) const;
