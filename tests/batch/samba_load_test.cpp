@@ -340,9 +340,9 @@ TEST_F(SambaLoadTest, StrongPasswordsLoadUnderTheDefaultPolicyAndLogOn) {
     EXPECT_EQ(OnDc({"user", "show", "strong1"}), "");
 }
 
-// The DC stopped in the middle of a load: every later line fails with its line in the log and
-// the run ends "invalid or rejected"; what was applied before stays, and --resume finishes the
-// load once the DC is back.
+// The DC stopped in the middle of a load: the load waits for it, finds no other DC of the
+// domain and stops there, resumable, instead of failing every later line; what was applied
+// before stays, and --resume finishes the load once the DC is back.
 TEST_F(SambaLoadTest, DcStoppedInTheMiddleOfALoad) {
     constexpr int kUsers = 200;
     std::string lines;
@@ -350,7 +350,8 @@ TEST_F(SambaLoadTest, DcStoppedInTheMiddleOfALoad) {
     const std::string users = File("users.txt", lines.c_str());
     const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
     const testing::ProgramCopy copy;
-    testing::PipedProgram run(copy.program(), {"--domain", domain_, "--users", users, "--yes"});
+    testing::PipedProgram run(copy.program(),
+                              {"--domain", domain_, "--users", users, "--dc-wait", "2", "--yes"});
     ASSERT_TRUE(run.WaitForError("Loading..."));
     // A few users made, then the DC goes away.
     for (int tries = 0; !HasUser("stop1004"); ++tries) {
@@ -362,29 +363,18 @@ TEST_F(SambaLoadTest, DcStoppedInTheMiddleOfALoad) {
     ControlDc("start");
     dcStopped_ = false;
 
-    EXPECT_EQ(status, 2) << run.err();
-    EXPECT_THAT(run.out(), HasSubstr("invalid or rejected"));
+    EXPECT_EQ(status, 1) << run.err();
     const std::string log = testing::ReadFileBytes(copy.PathOf("Orvenda.Log"));
-    EXPECT_THAT(log, HasSubstr("could not be reached"));
-    // Each user is on the DC or has its line's failure in the log; only the one in flight when
-    // the DC went away may be both (made, and then not finished).
+    EXPECT_THAT(log, HasSubstr("does not answer"));
+    EXPECT_THAT(log, HasSubstr("the rest is left to --resume once the target answers."));
+    EXPECT_THAT(log, Not(HasSubstr("occurred on line"))) << "lines failed after the DC went away";
     const std::string onDc = UsersOnDc();
     int made = 0;
-    int failed = 0;
-    int both = 0;
     for (int i = 0; i < kUsers; ++i) {
-        const std::string name = "stop" + std::to_string(1000 + i);
-        const bool isMade = onDc.find("\n" + name + "\n") != std::string::npos;
-        const bool isLogged =
-            log.find("occurred on line " + std::to_string(i + 1) + "\r\n") != std::string::npos;
-        EXPECT_TRUE(isMade || isLogged) << name;
-        made += isMade ? 1 : 0;
-        failed += isLogged ? 1 : 0;
-        both += isMade && isLogged ? 1 : 0;
+        made += onDc.find("\nstop" + std::to_string(1000 + i) + "\n") != std::string::npos ? 1 : 0;
     }
     EXPECT_GE(made, 5);
-    EXPECT_GE(failed, 1) << "the DC went away before the last line";
-    EXPECT_LE(both, 1);
+    EXPECT_LT(made, kUsers) << "the DC went away before the last line";
 
     // With the DC back, the load is finished from the first line the DC did not take.
     const ProgramResult resumed = testing::RunProgram(copy.program(), {"--resume", "--yes"});
