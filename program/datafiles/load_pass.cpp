@@ -1,12 +1,11 @@
 #include "program/datafiles/load_pass.h"
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/system/sleep.h"
-#include "program/accounts/group_operations.h"
-#include "program/accounts/membership_operations.h"
 #include "program/accounts/user_operations.h"
 #include "program/datafiles/checked_content.h"
 #include "program/datafiles/data_format.h"
@@ -27,97 +26,52 @@ constexpr int32_t kRepaintEveryLines = 20;
 constexpr int32_t kPauseEveryLines = 100;
 constexpr uint32_t kPauseMilliseconds = 1000;
 
-// One valid data line, ready to be applied.
-class DataLineItem {
+// Holds each new user's password in the run's password file.
+class PasswordFileKeeper final : public NewPasswordKeeper {
   public:
-    DataLineItem(FileKind kind, FieldSet& fields, const DirectiveState& state,
-                 PasswordFile* passwordFile)
-        : kind_(kind), fields_(fields), state_(state), passwordFile_(passwordFile) {
-        if (kind == FileKind::Relationship) {
-            item_ = fields.Remove("Item");
-            for (const auto& field : fields) related_.push_back(field.value);
-        }
+    explicit PasswordFileKeeper(PasswordFile& file) : file_(file) {}
+
+    std::string Hold(const std::string& server, const std::string& userName,
+                     std::string_view fullName) override {
+        std::string made = MakePassword(userName, fullName);
+        file_.Hold(server, userName, made);
+        return made;
     }
 
-    // What the account database made of the item; the reasons for a failure are in the log.
-    // `retry` decides on each call that the target refuses for want of resources.
-    OperationResult Apply(const RetryDecision& retry) const {
-        if (!IsAddAction() && glAction != kActionDelete) return {};
-        switch (kind_) {
-            case FileKind::Group:
-                return ApplyGroup(retry);
-            case FileKind::User:
-                return ApplyUser(retry);
-            case FileKind::Relationship:
-                break;
+    // A create that lost its target may have made the account or not: its password stays
+    // pending until the target can tell.
+    void Settle(const OperationResult& result) override {
+        if (result.accountCreated || !result.TargetUnreachable()) {
+            file_.Settle(result.accountCreated);
         }
-        return ApplyRelationship(retry);
     }
 
   private:
-    int32_t IsGlobal() const { return state_.groupType == GroupType::Global ? -1 : 0; }
-    bool IgnoreExisting() const { return glAction == kActionAddIgnoreExisting; }
-    const std::string& Field(const char* name) const { return fields_.Value(name); }
+    PasswordFile& file_;
+};
 
-    OperationResult ApplyGroup(const RetryDecision& retry) const {
-        if (glAction == kActionDelete) {
-            return RemoveGroup(gsServer, IsGlobal(), Field("Name"), retry);
-        }
-        return AddGroup(gsServer, IsGlobal(), Field("Name"), Field("Comment"), IgnoreExisting(),
-                        retry);
+// Applies each line here and now, on the run's target.
+class LocalDispatch final : public LineDispatch {
+  public:
+    explicit LocalDispatch(RetryDecision retry) : retry_(std::move(retry)) {}
+
+    void BeginFile(FileKind kind, PasswordFile* passwordFile) override {
+        kind_ = kind;
+        keeper_.reset();
+        if (passwordFile != nullptr) keeper_.emplace(*passwordFile);
     }
-
-    OperationResult ApplyUser(const RetryDecision& retry) const {
-        if (glAction == kActionDelete) return RemoveUser(gsServer, Field("Name"), retry);
-        // The password is made only for a user found missing, and held pending until the
-        // create's outcome is known: the password file lists the accounts this run created,
-        // and no other.
-        bool held = false;
-        const NewUserPassword password([&] {
-            std::string made = MakePassword(Field("Name"), Field("FullName"));
-            if (passwordFile_ != nullptr) {
-                passwordFile_->Hold(gsServer, Field("Name"), made);
-                held = true;
-            }
-            return made;
-        });
-        OperationResult result =
-            AddUser(gsServer, Field("Name"), Field("FullName"), Field("UserDesc"), password,
-                    giMustChange, Field("HomeDir"), Field("HomeDirDrive"), Field("LogonScript"),
-                    Field("Profile"), IgnoreExisting(), retry);
-        // A create that lost its target may have made the account or not: its password stays
-        // pending until the target can tell.
-        if (held && (result.accountCreated || !result.TargetUnreachable())) {
-            passwordFile_->Settle(result.accountCreated);
-        }
-        return result;
+    void After(std::function<void()> finish) override { finish(); }
+    void Apply(int32_t, FieldSet& fields, const DirectiveState& state,
+               std::function<void(const OperationResult&)> finish) override {
+        const DataLineItem item(kind_, fields, state, keeper_ ? &*keeper_ : nullptr);
+        finish(item.Apply(retry_));
     }
+    void Drain() override {}
 
-    OperationResult ApplyRelationship(const RetryDecision& retry) const {
-        const bool add = IsAddAction();
-        switch (state_.mode) {
-            case RelationshipMode::UserInGroups:
-                return add ? AddUserToGroups(gsServer, IsGlobal(), item_, related_, retry)
-                           : RemoveUserFromGroups(gsServer, IsGlobal(), item_, related_, retry);
-            case RelationshipMode::GroupHasUsers:
-                return add ? AddUsersToGroup(gsServer, IsGlobal(), item_, related_, retry)
-                           : RemoveUsersFromGroup(gsServer, IsGlobal(), item_, related_, retry);
-            case RelationshipMode::GroupInGroups:
-                return add ? AddGroupToLocalGroups(gsServer, item_, related_, retry)
-                           : RemoveGroupFromLocalGroups(gsServer, item_, related_, retry);
-            case RelationshipMode::GroupHasGroups:
-                break;
-        }
-        return add ? AddGroupsToLocalGroup(gsServer, item_, related_, retry)
-                   : RemoveGroupsFromLocalGroup(gsServer, item_, related_, retry);
-    }
-
-    FileKind kind_;
-    const FieldSet& fields_;
-    DirectiveState state_;
-    PasswordFile* passwordFile_;  // records generated passwords; none without them
-    std::string item_;
-    std::vector<std::string> related_;
+  private:
+    RetryDecision retry_;
+    FileKind kind_ = FileKind::Group;
+    std::optional<PasswordFileKeeper> keeper_;
 };
 
 // The generated-password file belongs to the user file under a generating policy when adding.
@@ -140,7 +94,7 @@ std::unique_ptr<PasswordFile> OpenPasswordFile(FileKind kind, const RetryDecisio
 
 }  // namespace
 
-LoadResult LoadFile(FileKind kind, const std::string& fileName) {
+LoadResult LoadFile(FileKind kind, const std::string& fileName, LineDispatch* dispatch) {
     if (kind == FileKind::Group) gsPasswordFile.clear();
     if (fileName.empty()) return LoadResult::Applied;
     LoadTally& tally = gLoadTallies[static_cast<std::size_t>(kind) - 1];
@@ -150,6 +104,9 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
     RefusalPause refusalPause(window);
     const RetryDecision retry = refusalPause.Decision();
     const std::unique_ptr<PasswordFile> passwordFile = OpenPasswordFile(kind, retry);
+    LocalDispatch localDispatch(retry);
+    LineDispatch& lines = dispatch != nullptr ? *dispatch : localDispatch;
+    lines.BeginFile(kind, passwordFile.get());
     WriteLog("Loading " + fileName);
     // Exactly the bytes that pre-processing checked, or a stop.
     DataFile file(fileName, CheckedContentOf(kind, fileName));
@@ -165,9 +122,15 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
     std::string_view lineText;
     RejectsFile rejects(kind, fileName);
     if (gbResumed) rejects.DropLinesAfter(linesLoadedBefore);
+    // Whatever the line was, once it is finished.
+    const auto lineDone = [&](int32_t number) {
+        NoteLineLoaded(kind, number);
+        window.UpdateProgress(number);
+    };
     while (!file.AtEnd()) {
         window.ProcessPendingEvents();
         if (gbCancel && ConfirmCancel()) {
+            lines.Drain();
             glAbandonLine = lineNumber;
             return LoadResult::Abandoned;
         }
@@ -177,6 +140,8 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
             if (gbLoadPauses) platform::system::Sleep(kPauseMilliseconds);
         }
 
+        // Invalid and valid lines are finished with what they came to; any other at once.
+        bool handedOver = false;
         switch (ReadDataLine(file, layout, fields, lineNumber, &lineText)) {
             case ReadResult::EndOfFile:
                 break;
@@ -185,34 +150,45 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName) {
                 break;
             case ReadResult::InvalidData:
                 if (lineNumber <= linesLoadedBefore) break;
-                WriteLog("Line " + std::to_string(lineNumber) + ": " + fields.Value(1));
-                invalidSeen = true;
-                rejects.Write(lineNumber, lineText, state);
-                tally.Count(LineOutcome::Failed);
+                handedOver = true;
+                lines.After([&, lineNumber, reason = fields.Value(1), text = std::string(lineText),
+                             lineState = state] {
+                    WriteLog("Line " + std::to_string(lineNumber) + ": " + reason);
+                    invalidSeen = true;
+                    rejects.Write(lineNumber, text, lineState);
+                    tally.Count(LineOutcome::Failed);
+                    lineDone(lineNumber);
+                });
                 break;
-            case ReadResult::ValidData: {
+            case ReadResult::ValidData:
                 if (lineNumber <= linesLoadedBefore) break;
-                const DataLineItem item(kind, fields, state,
-                                        passwordFile ? &*passwordFile : nullptr);
-                const OperationResult result = item.Apply(retry);
-                if (result.TargetUnreachable()) NoteTargetLost();
-                if (result.failed) {
-                    WriteLog("The above error(s) occurred on line " + std::to_string(lineNumber),
-                             "");
-                    rejectedSeen = true;
-                    rejects.Write(lineNumber, RejectedPartOfLine(kind, lineText, result), state);
-                }
-                tally.Count(OutcomeOf(result));
+                handedOver = true;
+                lines.Apply(lineNumber, fields, state,
+                            [&, lineNumber, text = std::string(lineText),
+                             lineState = state](const OperationResult& result) {
+                                if (result.TargetUnreachable()) NoteTargetLost();
+                                if (result.failed) {
+                                    WriteLog("The above error(s) occurred on line " +
+                                                 std::to_string(lineNumber),
+                                             "");
+                                    rejectedSeen = true;
+                                    rejects.Write(lineNumber,
+                                                  RejectedPartOfLine(kind, text, result),
+                                                  lineState);
+                                }
+                                tally.Count(OutcomeOf(result));
+                                lineDone(lineNumber);
+                            });
                 break;
-            }
         }
-        NoteLineLoaded(kind, lineNumber);
+        if (!handedOver) lines.After([&lineDone, lineNumber] { lineDone(lineNumber); });
         if (refusalPause.cancelConfirmed()) {
+            lines.Drain();
             glAbandonLine = lineNumber;
             return LoadResult::Abandoned;
         }
-        window.UpdateProgress(lineNumber);
     }
+    lines.Drain();
     window.FinishProgress(kind);
     return invalidSeen || rejectedSeen ? LoadResult::Rejected : LoadResult::Applied;
 }

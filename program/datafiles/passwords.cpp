@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -64,6 +66,21 @@ FileDescriptor OpenPasswordFileToAppend(const std::string& path) {
     return file;
 }
 
+// The records that the workers of a spread load left in the state folder.
+std::vector<std::unique_ptr<PendingPassword>> WorkerRecordsLeft() {
+    std::vector<std::unique_ptr<PendingPassword>> records;
+    const std::string prefix = std::string(kPendingPasswordFileName) + ".";
+    std::error_code unreadable;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::system::StateFolder(), unreadable)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        auto record = std::make_unique<PendingPassword>(name);
+        if (record->held()) records.push_back(std::move(record));
+    }
+    return records;
+}
+
 // The file's two heading lines.
 std::string Heading() {
     return TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------");
@@ -74,17 +91,20 @@ std::string Heading() {
 PasswordFile::PasswordFile(Start start, CreateFinisher finishCreate)
     : path_(platform::system::StateFolder() + "/" + kPasswordFileName),
       finishCreate_(std::move(finishCreate)),
+      workerRecords_(WorkerRecordsLeft()),
       fd_(-1) {
     // A password left pending belongs in the file of the load that made it, before a fresh
     // run keeps that file aside.
-    if (pending_.held() || start == Start::Append) {
+    if (pending_.held() || !workerRecords_.empty() || start == Start::Append) {
         fd_ = OpenPasswordFileToAppend(path_);
         if (fd_.valid()) {
             length_ = ::lseek(fd_.get(), 0, SEEK_CUR);
         } else {
             StartNewFile();
         }
-        if (pending_.held()) SettleByAskingTheTarget();
+        if (pending_.held()) SettleByAskingTheTarget(pending_);
+        for (const auto& record : workerRecords_) SettleByAskingTheTarget(*record);
+        workerRecords_.clear();
     }
     if (start == Start::Fresh) StartNewFile();
 }
@@ -100,7 +120,7 @@ void PasswordFile::StartNewFile() {
 
 void PasswordFile::Hold(const std::string& server, const std::string& userName,
                         const std::string& password) {
-    if (pending_.held()) SettleByAskingTheTarget();
+    if (pending_.held()) SettleByAskingTheTarget(pending_);
     pending_.Hold({server, userName, password});
 }
 
@@ -109,8 +129,12 @@ void PasswordFile::Settle(bool created) {
     pending_.Clear();
 }
 
-void PasswordFile::SettleByAskingTheTarget() {
-    const HeldPassword& held = *pending_.held();
+void PasswordFile::Record(const std::string& userName, const std::string& password) {
+    WriteLine(TwoColumnLine(userName, password));
+}
+
+void PasswordFile::SettleByAskingTheTarget(PendingPassword& record) {
+    const HeldPassword& held = *record.held();
     // The password was held only once its user was found missing: a user there now is the
     // one its create made.
     const std::optional<bool> exists = finishCreate_(held);
@@ -118,12 +142,12 @@ void PasswordFile::SettleByAskingTheTarget() {
         throw RunError("Cannot tell whether the user '" + held.userName +
                        "' was created before the load stopped: the target does not answer. Its "
                        "password is kept in '" +
-                       pending_.path() + "'. Start again once the target answers.");
+                       record.path() + "'. Start again once the target answers.");
     }
     const std::string line = TwoColumnLine(held.userName, held.password);
     // Already there when the load stopped between writing the line and clearing the record.
     if (*exists && !Lists(line)) WriteLine(line);
-    pending_.Clear();
+    record.Clear();
 }
 
 bool PasswordFile::Lists(const std::string& line) const {

@@ -5,9 +5,11 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/system/file_descriptor.h"
 #include "program/datafiles/pending_password.h"
@@ -53,11 +55,15 @@ class PasswordFile {
     // the create made the account, else nowhere.
     void Settle(bool created);
 
+    // The line of a user whose create, with `password` held in a spread load worker's record,
+    // made the account; saved to disk before that record is cleared.
+    void Record(const std::string& userName, const std::string& password);
+
   private:
     // A new file with its heading, the earlier one kept aside.
     void StartNewFile();
-    // Settles the held password by asking the target whether its user exists.
-    void SettleByAskingTheTarget();
+    // Settles the password held in `record` by asking the target whether its user exists.
+    void SettleByAskingTheTarget(PendingPassword& record);
     // Whether the file holds `line` already.
     bool Lists(const std::string& line) const;
     // Appends `line` and saves it to disk. A line that cannot be written whole is not left
@@ -67,6 +73,8 @@ class PasswordFile {
     std::string path_;
     CreateFinisher finishCreate_;
     PendingPassword pending_;
+    // What the workers of a spread load that stopped left held, each settled as `pending_` is.
+    std::vector<std::unique_ptr<PendingPassword>> workerRecords_;
     FileDescriptor fd_;
     off_t length_ = 0;  // what has been written and saved
 };

@@ -46,8 +46,13 @@ std::optional<HeldPassword> ParseRecord(std::string_view text) {
 
 }  // namespace
 
-PendingPassword::PendingPassword()
-    : path_(platform::system::StateFolder() + "/" + kPendingPasswordFileName),
+std::string WorkerPendingPasswordFileName(std::size_t dcIndex, int32_t slot) {
+    return std::string(kPendingPasswordFileName) + "." + std::to_string(dcIndex) + "." +
+           std::to_string(slot);
+}
+
+PendingPassword::PendingPassword(std::string_view fileName)
+    : path_(platform::system::StateFolder() + "/" + std::string(fileName)),
       fd_(OpenRegularFile(path_, O_RDWR | O_CREAT, 0600, kWhat)) {
     if (::fchmod(fd_.get(), 0600) != 0) {
         throw SystemError("Cannot open the " + std::string(kWhat) + " '" + path_ + "'", errno);

@@ -5,14 +5,20 @@
 // readable only by its owner and saved to disk before the create is sent, so that a load
 // stopped meanwhile (killed, or its target gone) leaves it for the next one to settle.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/system/file_descriptor.h"
 
 namespace orvenda {
 
 inline constexpr const char* kPendingPasswordFileName = "Orvenda.PendingPassword";
+
+// The record of one of a spread load's workers, `dcIndex` among the DCs, for its `slot`th
+// create in flight: "Orvenda.PendingPassword.DC.SLOT".
+std::string WorkerPendingPasswordFileName(std::size_t dcIndex, int32_t slot);
 
 struct HeldPassword {
     std::string server;  // the target the user was found missing on
@@ -24,9 +30,9 @@ struct HeldPassword {
 
 class PendingPassword {
   public:
-    // Opens the record, or creates it empty; raises a RunError with the system's reason when it
-    // cannot. What an earlier run left there is held().
-    PendingPassword();
+    // Opens the record named `fileName` in the state folder, or creates it empty; raises a
+    // RunError with the system's reason when it cannot. What an earlier run left there is held().
+    explicit PendingPassword(std::string_view fileName = kPendingPasswordFileName);
     // Removes the record when it holds nothing.
     ~PendingPassword();
     PendingPassword(const PendingPassword&) = delete;

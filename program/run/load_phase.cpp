@@ -1,8 +1,11 @@
 #include "program/run/load_phase.h"
 
 #include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "program/datafiles/data_format.h"
 #include "program/datafiles/load_pass.h"
 #include "program/datafiles/rejects_file.h"
 #include "program/datafiles/strong_password.h"
@@ -13,6 +16,8 @@
 #include "program/run/run_log.h"
 #include "program/run/run_window.h"
 #include "program/run/target_server.h"
+#include "program/spread/domain_dcs.h"
+#include "program/spread/spread_load.h"
 
 namespace orvenda {
 namespace {
@@ -23,12 +28,12 @@ namespace {
     throw RunError(text);
 }
 
-// Loads the file of `kind` and saves in the journal how far it got, whether it went through,
-// was abandoned or stopped with an error.
-LoadResult LoadKeepingJournal(FileKind kind, const DataFileNames& fileNames) {
+// Loads the file of `kind` (its lines applied by `spread`'s workers, when given) and saves in
+// the journal how far it got, whether it went through, was abandoned or stopped with an error.
+LoadResult LoadKeepingJournal(FileKind kind, const DataFileNames& fileNames, SpreadLoad* spread) {
     LoadResult result{};
     try {
-        result = LoadFile(kind, fileNames[static_cast<std::size_t>(kind) - 1]);
+        result = LoadFile(kind, fileNames[static_cast<std::size_t>(kind) - 1], spread);
     } catch (const std::exception&) {
         // The stop's own reason is the one to report; a journal that cannot be saved as well
         // leaves the one of the last pause, from which a resumed load repeats a few lines.
@@ -46,6 +51,28 @@ LoadResult LoadKeepingJournal(FileKind kind, const DataFileNames& fileNames) {
     return result;
 }
 
+// The DCs a spread load shares its lines among, said in the log; none for a load on gsServer.
+std::vector<std::string> SpreadTargets(const TargetSettings& target) {
+    if (!target.spread) return {};
+    std::vector<std::string> servers =
+        DomainControllersToSpreadOver(std::string(TrimSpaces(target.name)), gsServer);
+    std::string list;
+    for (const std::string& server : servers) list += (list.empty() ? "" : ", ") + server;
+    WriteLog("Spreading the load over the writable domain controllers " + list +
+             ": every line of one account goes to one of them, chosen by the account's name");
+    return servers;
+}
+
+// "on \\DC1", or for a spread load "on the domain controllers \\DC1, \\DC2".
+std::string TargetsText(const std::vector<std::string>& spreadTargets) {
+    if (spreadTargets.empty()) return "on " + gsServer;
+    std::string text = "on the domain controllers ";
+    for (const std::string& server : spreadTargets) {
+        text += server + (&server == &spreadTargets.back() ? "" : ", ");
+    }
+    return text;
+}
+
 }  // namespace
 
 RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCount) {
@@ -54,8 +81,10 @@ RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCoun
     if (strongPasswords) ReadTargetPasswordPolicy();
     std::string testMessage;
     if (TestTarget(testMessage, strongPasswords) != 0) StopWithTestFailure(testMessage);
+    const std::vector<std::string> spreadTargets = SpreadTargets(MainWindow().ReadTargetSettings());
     if (!ConfirmContinue("Orvenda is about to attempt at least " + std::to_string(itemCount) +
-                         " change(s) to the target SAM database on " + gsServer + ".")) {
+                         " change(s) to the target SAM database " + TargetsText(spreadTargets) +
+                         ".")) {
         throw RunError("Pre-processing complete. Data load cancelled.");
     }
     WriteLog("Ready to process requests on the SAM database '" + gsServer + "'");
@@ -68,11 +97,14 @@ RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCoun
     gLoadTallies = {};
     BeginLoadJournal(loaded);
     bool rejected = InterruptedPartHadFailures();
+    std::optional<SpreadLoad> spread;
+    if (!spreadTargets.empty()) spread.emplace(spreadTargets);
     for (const FileKind kind : kAllFileKinds) {
-        const LoadResult result = LoadKeepingJournal(kind, loaded);
+        const LoadResult result = LoadKeepingJournal(kind, loaded, spread ? &*spread : nullptr);
         if (result == LoadResult::Abandoned) return RunResult::Abandoned;
         rejected |= result == LoadResult::Rejected;
     }
+    if (spread) spread->Finish();
     CompleteLoadJournal();
     return rejected ? RunResult::Rejected : RunResult::Completed;
 }

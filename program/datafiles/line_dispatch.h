@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include "program/accounts/operation_result.h"
+#include "program/datafiles/data_line_item.h"
+#include "program/datafiles/passwords.h"
+
+namespace orvenda {
+
+// Where a load pass has its valid lines applied, and how it finishes each line (logs it, writes
+// its rejects, counts it, notes it in the journal) in the file's order, whatever order the
+// lines' outcomes come in.
+class LineDispatch {
+  public:
+    virtual ~LineDispatch() = default;
+
+    // The lines that follow are of `kind`'s file; `passwordFile` records the passwords of the
+    // users they create, when there is one.
+    virtual void BeginFile(FileKind kind, PasswordFile* passwordFile) = 0;
+    // Runs `finish` once every line handed over before it is finished.
+    virtual void After(std::function<void()> finish) = 0;
+    // Applies the valid line `lineNumber` in `fields` (`state` its directives) and hands its
+    // outcome to `finish`, in the file's order.
+    virtual void Apply(int32_t lineNumber, FieldSet& fields, const DirectiveState& state,
+                       std::function<void(const OperationResult&)> finish) = 0;
+    // Finishes every line handed over.
+    virtual void Drain() = 0;
+};
+
+}  // namespace orvenda
