@@ -1,10 +1,11 @@
-// A load spread over the two DCs of the test domain (scripts/samba-dc test --dcs 2; labels
-// samba and multidc): no account is made on both, and after replication each DC holds every
-// account once, every membership, and no conflict object.
+// A load spread over the two DCs of the test domain (scripts/samba-dc test --dcs 2, label
+// `multidc`): no account is made on both, and after replication each DC holds every account
+// once, every membership, and no conflict object.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -16,10 +17,12 @@
 #include "tests/support/log_file.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_domain.h"
 
 namespace orvenda {
 namespace {
 
+using testing::Dc;
 using testing::ReadFileBytes;
 using testing::ScopedEnvironment;
 using testing::TempFolder;
@@ -42,29 +45,28 @@ std::string Numbered(const char* prefix, int number) {
 std::string UserName(int i) { return Numbered("spu", i); }
 std::string GroupName(int i) { return Numbered("spg", i); }
 
-// The values of `attribute` in the objects of the DC database `sam` that match `filter`.
-std::vector<std::string> ValuesOn(const std::string& sam, const std::string& filter,
-                                  const std::string& attribute) {
+// How many members the group `name` has in the DC database `sam`.
+std::size_t MembersOn(const std::string& sam, const std::string& name) {
     const std::string out =
-        testing::RunProgram("/usr/bin/ldbsearch", {"-H", sam, filter, attribute}).out;
-    std::vector<std::string> values;
-    const std::regex line("(^|\n)" + attribute + ": ([^\n]*)", std::regex::icase);
-    for (auto match = std::sregex_iterator(out.begin(), out.end(), line);
-         match != std::sregex_iterator(); ++match) {
-        values.push_back((*match)[2]);
-    }
-    return values;
+        testing::RunProgram("/usr/bin/ldbsearch",
+                            {"-H", sam, "(sAMAccountName=" + name + ")", "member"})
+            .out;
+    const std::regex member("(^|\n)member: ", std::regex::icase);
+    return static_cast<std::size_t>(std::distance(
+        std::sregex_iterator(out.begin(), out.end(), member), std::sregex_iterator()));
 }
 
-class SpreadMultiDcTest : public ::testing::Test {
+class SpreadTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (Setting("ORVENDA_TEST_DC_COUNT") != "2") GTEST_SKIP() << "needs the two-DC domain";
+        if (!domain_) GTEST_SKIP() << testing::kNoTwoDcDomain;
     }
+
+    const std::optional<testing::TestDomain> domain_ = testing::TestDomain::FromEnvironment();
     TempFolder data;
 };
 
-TEST_F(SpreadMultiDcTest, EveryAccountIsMadeOnOneDcAndReplicatesWithoutConflict) {
+TEST_F(SpreadTest, EveryAccountIsMadeOnOneDcAndReplicatesWithoutConflict) {
     std::string groups;
     std::string users;
     std::string relationships;
@@ -79,11 +81,10 @@ TEST_F(SpreadMultiDcTest, EveryAccountIsMadeOnOneDcAndReplicatesWithoutConflict)
     const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
     const testing::ProgramCopy copy;
     const testing::ProgramResult run = testing::RunProgram(
-        copy.program(),
-        {"--domain", Setting("ORVENDA_TEST_DC_DOMAIN"), "--spread", "--yes", "--no-pause",
-         "--passwords", "random", "--groups", data.WriteFile("groups.txt", groups), "--users",
-         data.WriteFile("users.txt", users), "--relationships",
-         data.WriteFile("rel.txt", relationships)});
+        copy.program(), {"--domain", domain_->domain(), "--spread", "--yes", "--no-pause",
+                         "--passwords", "random", "--groups", data.WriteFile("groups.txt", groups),
+                         "--users", data.WriteFile("users.txt", users), "--relationships",
+                         data.WriteFile("rel.txt", relationships)});
     const std::string log = ReadFileBytes(copy.PathOf("Orvenda.Log"));
     ASSERT_EQ(run.status, 0) << run.out << run.err << log;
 
@@ -102,17 +103,22 @@ TEST_F(SpreadMultiDcTest, EveryAccountIsMadeOnOneDcAndReplicatesWithoutConflict)
     }
     EXPECT_EQ(used.size(), 2u);
 
-    testing::RunProgram(Setting("ORVENDA_TEST_DC_CONTROL"), {"replicate"});
-    for (const char* samSetting : {"ORVENDA_TEST_DC_SAM", "ORVENDA_TEST_DC2_SAM"}) {
-        const std::string sam = Setting(samSetting);
-        const std::vector<std::string> names =
-            ValuesOn(sam, "(|(sAMAccountName=spu*)(sAMAccountName=spg*))", "sAMAccountName");
-        EXPECT_EQ(names.size(), static_cast<std::size_t>(kUsers + kGroups)) << samSetting;
-        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size())
-            << samSetting;
-        EXPECT_EQ(ValuesOn(sam, "(|(name=*CNF:*)(cn=*CNF:*))", "dn").size(), 0u) << samSetting;
+    ASSERT_TRUE(domain_->Replicate());
+    for (const Dc dc : {Dc::First, Dc::Second}) {
+        const std::string where = domain_->ServerName(dc);
+        for (int i = 0; i < kUsers; ++i) {
+            EXPECT_EQ(domain_->AccountsNamed(dc, UserName(i)), 1) << UserName(i) << " on " << where;
+        }
         for (int g = 0; g < kGroups; ++g) {
-            EXPECT_EQ(ValuesOn(sam, "(sAMAccountName=" + GroupName(g) + ")", "member").size(),
+            EXPECT_EQ(domain_->AccountsNamed(dc, GroupName(g)), 1)
+                << GroupName(g) << " on " << where;
+        }
+        EXPECT_EQ(domain_->ConflictObjects(dc), 0) << where;
+    }
+    // Every membership, read from each DC's own database.
+    for (const char* samSetting : {"ORVENDA_TEST_DC_SAM", "ORVENDA_TEST_DC2_SAM"}) {
+        for (int g = 0; g < kGroups; ++g) {
+            EXPECT_EQ(MembersOn(Setting(samSetting), GroupName(g)),
                       static_cast<std::size_t>(kUsers / kGroups))
                 << samSetting << " " << GroupName(g);
         }
