@@ -1,4 +1,4 @@
-// GetDomainServer and GetDomainName.
+// GetDomainServer, FindDomainController and GetDomainName.
 
 #include <string>
 
@@ -36,6 +36,25 @@ int32_t GetDomainServer(const char* server, const char* domainName, char** resul
         if (status == netapi::NERR_Success) {
             // The name as the platform gives it, with its two leading backslashes.
             WriteResult(controller.as<char>(), destination);
+        }
+        return status;
+    });
+}
+
+int32_t FindDomainController(const char* domainName, int32_t flags, char** controller,
+                             char** domain) {
+    return ReturnStatus([&] {
+        char* const controllerDestination = ResultBuffer(controller);
+        char* const domainDestination = ResultBuffer(domain);
+        halvern::NetBuffer info;
+        const auto status = netapi::DsGetDcName(nullptr, ToWide(domainName).c_str(),
+                                                static_cast<uint32_t>(flags), info.receive());
+        if (status == netapi::NERR_Success && info.get() != nullptr) {
+            const auto* found = info.as<netapi::DOMAIN_CONTROLLER_INFO>();
+            halvern::ReceiveBuffers texts;
+            texts.Queue(found->DomainControllerName, controllerDestination);
+            texts.Queue(found->DomainName, domainDestination);
+            texts.Write();
         }
         return status;
     });

@@ -17,7 +17,7 @@
  * ERROR_NOT_ENOUGH_MEMORY; any other failure of its own is 1359, ERROR_INTERNAL_ERROR.
  *
  * Receive buffers (the text fields of a record given to GetUserInfo or GetGroupInfo, and the
- * result buffer of GetDomainServer and GetDomainName) hold at least 256 bytes; a record's
+ * result buffers of GetDomainServer, FindDomainController and GetDomainName) hold at least 256 bytes; a record's
  * logon_hours buffer holds 21 bytes. They are written only when the status is 0, and a null
  * field of a record receives nothing.
  */
@@ -103,6 +103,12 @@ int32_t GetUserLogons(const char* server, int32_t listBox, ListWindow* window);
 /* Domains: `*result` is the caller's 256-byte buffer. GetDomainServer writes the primary
    domain controller's name with its two leading backslashes. */
 int32_t GetDomainServer(const char* server, const char* domainName, char** result);
+/* The DC locator, run on this computer: a domain controller of `domainName` (empty: this
+   computer's domain) that has what `flags` require, the platform's DsGetDcName flags passed as
+   given. `*controller` receives its name with two leading backslashes and `*domain` the domain's
+   name, each in the form the flags ask for; both are the caller's 256-byte buffers. */
+int32_t FindDomainController(const char* domainName, int32_t flags, char** controller,
+                             char** domain);
 int32_t GetDomainName(const char* server, char** result);
 
 /* Shares. A path that begins with two backslashes names a folder inside an existing share

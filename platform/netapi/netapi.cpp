@@ -147,6 +147,11 @@ NET_API_STATUS NetGetDCName(const char* servername, const char* domainname, uint
     return ActiveProvider().NetGetDCName(servername, domainname, bufptr);
 }
 
+NET_API_STATUS DsGetDcName(const char* servername, const char* domainname, uint32_t flags,
+                           uint8_t** bufptr) {
+    return ActiveProvider().DsGetDcName(servername, domainname, flags, bufptr);
+}
+
 NET_API_STATUS NetShareAdd(const char* servername, uint32_t level, const uint8_t* buf,
                            uint32_t* parm_err) {
     return ActiveProvider().NetShareAdd(servername, level, buf, parm_err);

@@ -74,6 +74,19 @@ inline constexpr uint32_t STYPE_DISKTREE = 0;
 inline constexpr uint32_t SHI_USES_UNLIMITED = 0xFFFFFFFF;
 inline constexpr uint32_t PLATFORM_ID_NT = 500;
 
+// DsGetDcName: what the caller asks of the domain controller (DS_ ... _REQUIRED and the form
+// of the names returned), and what the answer says of the one found (DS_ ... _FLAG).
+inline constexpr uint32_t DS_FORCE_REDISCOVERY = 0x00000001;
+inline constexpr uint32_t DS_DIRECTORY_SERVICE_REQUIRED = 0x00000010;
+inline constexpr uint32_t DS_PDC_REQUIRED = 0x00000080;
+inline constexpr uint32_t DS_WRITABLE_REQUIRED = 0x00001000;
+inline constexpr uint32_t DS_RETURN_DNS_NAME = 0x40000000;
+inline constexpr uint32_t DS_RETURN_FLAT_NAME = 0x80000000;
+inline constexpr uint32_t DS_PDC_FLAG = 0x00000001;
+inline constexpr uint32_t DS_WRITABLE_FLAG = 0x00000100;
+inline constexpr uint32_t DS_DNS_DOMAIN_FLAG = 0x40000000;
+inline constexpr uint32_t DS_NETBIOS_ADDRESS = 2;
+
 // Account flags (UF_ bits).
 inline constexpr uint32_t UF_SCRIPT = 0x0001;
 inline constexpr uint32_t UF_ACCOUNTDISABLE = 0x0002;
@@ -197,6 +210,19 @@ struct WKSTA_USER_INFO_0 {
     char* wkui0_username;
 };
 
+// DsGetDcName's answer (without the domain's GUID, which no caller reads). The controller's
+// name and address begin with two backslashes.
+struct DOMAIN_CONTROLLER_INFO {
+    char* DomainControllerName;
+    char* DomainControllerAddress;
+    uint32_t DomainControllerAddressType;
+    char* DomainName;
+    char* DnsForestName;
+    uint32_t Flags;
+    char* DcSiteName;
+    char* ClientSiteName;
+};
+
 struct WKSTA_INFO_100 {
     uint32_t wki100_platform_id;
     char* wki100_computername;
@@ -270,6 +296,10 @@ NET_API_STATUS NetLocalGroupGetMembers(const char* servername, const char* local
 
 // Domain controllers, shares, workstations.
 NET_API_STATUS NetGetDCName(const char* servername, const char* domainname, uint8_t** bufptr);
+// The DC locator: a domain controller of `domainname` that has what `flags` require, as one
+// DOMAIN_CONTROLLER_INFO. No domain controller found is ERROR_NO_SUCH_DOMAIN.
+NET_API_STATUS DsGetDcName(const char* servername, const char* domainname, uint32_t flags,
+                           uint8_t** bufptr);
 NET_API_STATUS NetShareAdd(const char* servername, uint32_t level, const uint8_t* buf,
                            uint32_t* parm_err);
 NET_API_STATUS NetShareDel(const char* servername, const char* netname, uint32_t reserved);

@@ -14,7 +14,9 @@
 //   NERR_UserNotInGroup (2237), ERROR_MEMBER_IN_ALIAS (1378) and ERROR_MEMBER_NOT_IN_ALIAS
 //   (1377) for memberships that already are or are not there; ERROR_NO_SUCH_MEMBER (1387)
 //   for an unknown local-group member; ERROR_BAD_NETPATH (53) for a server that cannot be
-//   reached; NERR_DCNotFound (2453) when a domain's primary domain controller cannot be found.
+//   reached; NERR_DCNotFound (2453) when a domain's primary domain controller cannot be found;
+//   ERROR_NO_SUCH_DOMAIN (1355) when DsGetDcName finds no domain controller that has what the
+//   caller requires.
 //   Every other status is passed through as the source gave it.
 // - A call that fails changes nothing on the target: no half-made account stays behind.
 // - Text members of the entries a call returns are never null (an empty text is ""), except
@@ -99,6 +101,8 @@ class Provider {
                                                    uint32_t* resume_handle) = 0;
     virtual NET_API_STATUS NetGetDCName(const char* servername, const char* domainname,
                                         uint8_t** bufptr) = 0;
+    virtual NET_API_STATUS DsGetDcName(const char* servername, const char* domainname,
+                                       uint32_t flags, uint8_t** bufptr) = 0;
     virtual NET_API_STATUS NetShareAdd(const char* servername, uint32_t level, const uint8_t* buf,
                                        uint32_t* parm_err) = 0;
     virtual NET_API_STATUS NetShareDel(const char* servername, const char* netname,

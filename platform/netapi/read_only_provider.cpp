@@ -122,6 +122,10 @@ class ReadOnlyProvider final : public Provider {
                                 uint8_t** bufptr) override {
         return reader_->NetGetDCName(servername, domainname, bufptr);
     }
+    NET_API_STATUS DsGetDcName(const char* servername, const char* domainname, uint32_t flags,
+                               uint8_t** bufptr) override {
+        return reader_->DsGetDcName(servername, domainname, flags, bufptr);
+    }
     NET_API_STATUS NetShareAdd(const char*, uint32_t, const uint8_t*, uint32_t*) override {
         return Refuse("NetShareAdd");
     }

@@ -94,6 +94,9 @@ class UnavailableProvider final : public Provider {
     NET_API_STATUS NetGetDCName(const char*, const char*, uint8_t**) override {
         return ERROR_NOT_SUPPORTED;
     }
+    NET_API_STATUS DsGetDcName(const char*, const char*, uint32_t, uint8_t**) override {
+        return ERROR_NOT_SUPPORTED;
+    }
     NET_API_STATUS NetShareAdd(const char*, uint32_t, const uint8_t*, uint32_t*) override {
         return ERROR_NOT_SUPPORTED;
     }

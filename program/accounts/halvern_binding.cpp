@@ -207,6 +207,19 @@ int32_t GetDomainServer(const std::string& server, const std::string& domainName
     return status;
 }
 
+int32_t FindDomainController(const std::string& domainName, int32_t flags, std::string& controller,
+                             std::string& domain) {
+    NarrowText narrowController(controller);
+    NarrowText narrowDomain(domain);
+    char* controllerBuffer = narrowController.data();
+    char* domainBuffer = narrowDomain.data();
+    const int32_t status = CallLibrary<decltype(::FindDomainController)>(
+        "FindDomainController", domainName.c_str(), flags, &controllerBuffer, &domainBuffer);
+    controller = narrowController.Text();
+    domain = narrowDomain.Text();
+    return status;
+}
+
 int32_t GetDomainName(const std::string& server, std::string& result) {
     NarrowText narrow(result);
     char* buffer = narrow.data();

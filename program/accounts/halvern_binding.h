@@ -63,6 +63,13 @@ int32_t GetMinPasswordLength(const std::string& server, int32_t& length);
 int32_t GetDomainServer(const std::string& server, const std::string& domainName,
                         std::string& result);
 
+// The DC locator: a domain controller of `domainName` that has what `flags` (the platform's
+// DsGetDcName flags) require. The caller fills `controller` and `domain` with blanks first; on
+// success they hold the controller's name, with its two leading backslashes, and the domain's
+// name, and are untouched otherwise.
+int32_t FindDomainController(const std::string& domainName, int32_t flags, std::string& controller,
+                             std::string& domain);
+
 // The caller fills `result` with blanks first; on success it holds the name of the account
 // domain of `server`, and is untouched otherwise.
 int32_t GetDomainName(const std::string& server, std::string& result);

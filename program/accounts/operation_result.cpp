@@ -21,6 +21,10 @@ constexpr int32_t kUnreachableStatuses[] = {
 
 }  // namespace
 
+bool IsUnreachableStatus(int32_t status) {
+    return std::ranges::find(kUnreachableStatuses, status) != std::end(kUnreachableStatuses);
+}
+
 bool NeverRetry(int /*refusals*/) { return false; }
 
 int32_t CallWhileRefused(const std::function<int32_t()>& call, const RetryDecision& retry,
@@ -36,10 +40,8 @@ int32_t CallWhileRefused(const std::function<int32_t()>& call, const RetryDecisi
 }
 
 bool OperationResult::TargetUnreachable() const {
-    return std::ranges::any_of(calls, [](const CallOutcome& call) {
-        return std::ranges::find(kUnreachableStatuses, call.status) !=
-               std::end(kUnreachableStatuses);
-    });
+    return std::ranges::any_of(
+        calls, [](const CallOutcome& call) { return IsUnreachableStatus(call.status); });
 }
 
 CallOutcome OperationResult::Call(CallStep step, std::string account, std::string group,

@@ -14,6 +14,10 @@
 
 namespace orvenda {
 
+// True for the platform's statuses of a server that cannot be reached, or that went away
+// mid-call, rather than one that answered and refused.
+bool IsUnreachableStatus(int32_t status);
+
 // The platform's status for a target short of resources: the same call may succeed later.
 inline constexpr int32_t kInsufficientResources = 1450;  // ERROR_NO_SYSTEM_RESOURCES
 

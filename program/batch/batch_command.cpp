@@ -26,6 +26,7 @@
 #include "program/run/connection_test.h"
 #include "program/run/ok_command.h"
 #include "program/run/preview_command.h"
+#include "program/run/resume_target.h"
 #include "program/run/run_driver.h"
 #include "program/run/run_journal.h"
 #include "program/run/run_lock.h"
@@ -107,11 +108,20 @@ std::optional<RunJournal> InterruptedLoad() {
     return journal;
 }
 
-// The interrupted load finished on the target it was started on, which the window stands for.
+// The interrupted load finished on the target it was started on, or on the other controller of
+// its domain that the options name; the window stands for that target.
 int ResumeLoad(const BatchOptions& options) {
     const std::optional<RunJournal> interrupted = InterruptedLoad();
     if (!interrupted) return kExitFailure;
-    const TerminalWindow window(interrupted->target, options.confirmLoad);
+    if (options.resumeTarget) {
+        const std::string refusal = ResumeTargetRefusal(interrupted->target, *options.resumeTarget);
+        if (!refusal.empty()) {
+            WriteText(STDERR_FILENO, "orvenda: " + refusal + "\n");
+            return kExitFailure;
+        }
+    }
+    const TerminalWindow window(options.resumeTarget.value_or(interrupted->target),
+                                options.confirmLoad);
     const platform::system::InterruptHandler interrupts;
     const RunResult result = ResumeCommand(*interrupted, options.settings.pauses);
     return LoadStatus(window, FileNamesOf(*interrupted), result);

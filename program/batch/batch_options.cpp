@@ -170,10 +170,11 @@ constexpr std::pair<std::string_view, std::string_view> kExclusiveOptions[] = {
     {"--spread", "--check"},   {"--spread", "--test"},    {"--spread", "--resume"},
 };
 
-// A resumed load takes its files and settings from the journal of the interrupted one.
-constexpr std::string_view kLoadSettingOptions[] = {"--machine", "--domain",    "--no-pdc",
-                                                    "--groups",  "--users",     "--relationships",
-                                                    "--action",  "--passwords", "--no-must-change"};
+// A resumed load takes its files and settings from the journal of the interrupted one; only
+// its target may be another domain controller of the same domain.
+constexpr std::string_view kLoadSettingOptions[] = {"--groups",        "--users",
+                                                    "--relationships", "--action",
+                                                    "--passwords",     "--no-must-change"};
 
 std::size_t IndexOf(std::string_view name) {
     return static_cast<std::size_t>(
@@ -254,7 +255,16 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::
             return Error(
                 "--resume takes the files and settings of the interrupted load from its "
                 "journal; give it without " +
-                std::string(setting) + " (only --log-dir, --no-pause and --yes go with it)");
+                std::string(setting) +
+                " (only --machine, --domain, --no-pdc, --log-dir, --no-pause and --yes go "
+                "with it)");
+        }
+        if (given[IndexOf("--machine")] || given[IndexOf("--domain")]) {
+            options.resumeTarget = options.target;
+        } else if (given[IndexOf("--no-pdc")]) {
+            return Error(
+                "--no-pdc goes with the machine that the interrupted load is to go on at: "
+                "--resume --machine NAME --no-pdc");
         }
     }
     return options;

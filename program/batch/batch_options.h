@@ -3,6 +3,7 @@
 // The command line of a batch run: every setting of the main window, plus what a script needs
 // instead of the window's buttons.
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,6 +26,9 @@ struct BatchOptions {
     bool confirmLoad = false;  // --yes: OK to the question whether to start the load
     std::string logFolder;     // --log-dir, as an absolute path; empty for the usual folder
     PreviewFormat format = PreviewFormat::Text;  // --format, with --preview
+    // --resume with --machine or --domain: the target the interrupted load goes on at instead
+    // of its own; none to go on at its own.
+    std::optional<TargetSettings> resumeTarget;
 };
 
 // What is wrong with a command line, and its right form.

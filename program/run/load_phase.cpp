@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "program/accounts/domain_controllers.h"
 #include "program/datafiles/data_format.h"
 #include "program/datafiles/load_pass.h"
 #include "program/datafiles/rejects_file.h"
@@ -16,7 +17,6 @@
 #include "program/run/run_log.h"
 #include "program/run/run_window.h"
 #include "program/run/target_server.h"
-#include "program/spread/domain_dcs.h"
 #include "program/spread/spread_load.h"
 
 namespace orvenda {
@@ -51,26 +51,37 @@ LoadResult LoadKeepingJournal(FileKind kind, const DataFileNames& fileNames, Spr
     return result;
 }
 
+// "\\DC1, \\DC2".
+std::string ListOf(const std::vector<std::string>& servers) {
+    std::string list;
+    for (const std::string& server : servers) list += (list.empty() ? "" : ", ") + server;
+    return list;
+}
+
 // The DCs a spread load shares its lines among, said in the log; none for a load on gsServer.
 std::vector<std::string> SpreadTargets(const TargetSettings& target) {
     if (!target.spread) return {};
-    std::vector<std::string> servers =
-        DomainControllersToSpreadOver(std::string(TrimSpaces(target.name)), gsServer);
-    std::string list;
-    for (const std::string& server : servers) list += (list.empty() ? "" : ", ") + server;
-    WriteLog("Spreading the load over the writable domain controllers " + list +
+    const std::string domain(TrimSpaces(target.name));
+    if (!IsDirectoryDomain(domain)) {
+        throw RunError("Cannot spread the load: '" + domain +
+                       "' is not a domain of domain controllers (the embedded account database "
+                       "is this computer's own). Load without --spread.");
+    }
+    std::vector<std::string> servers = WritableDomainControllers(domain);
+    if (servers.size() < 2) {
+        throw RunError("Cannot spread the load: the DNS of '" + domain +
+                       "' lists no writable domain controller besides " + gsServer +
+                       ". Load without --spread, or check the domain's DNS.");
+    }
+    WriteLog("Spreading the load over the writable domain controllers " + ListOf(servers) +
              ": every line of one account goes to one of them, chosen by the account's name");
     return servers;
 }
 
 // "on \\DC1", or for a spread load "on the domain controllers \\DC1, \\DC2".
 std::string TargetsText(const std::vector<std::string>& spreadTargets) {
-    if (spreadTargets.empty()) return "on " + gsServer;
-    std::string text = "on the domain controllers ";
-    for (const std::string& server : spreadTargets) {
-        text += server + (&server == &spreadTargets.back() ? "" : ", ");
-    }
-    return text;
+    if (spreadTargets.empty()) return "on " + TargetServerText();
+    return "on the domain controllers " + ListOf(spreadTargets);
 }
 
 }  // namespace

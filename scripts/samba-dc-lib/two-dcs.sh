@@ -199,6 +199,19 @@ replicate() { # [all]
     say "dc1 and dc2 converged after $((SECONDS - started))s"
 }
 
+# The knowledge consistency checker of DC N, once it takes the request: just after a start, or
+# right after the other DC's, it answers that it is busy.
+run_consistency_checker() { # N
+    local tries=0
+    until samba_tool_as_admin drs kcc "${dc_addresses[$1]}" >/dev/null 2>&1; do
+        if ((++tries == 15)); then
+            samba_tool_as_admin drs kcc "${dc_addresses[$1]}"
+            return 1
+        fi
+        sleep 2
+    done
+}
+
 down_two_dcs() {
     remove_namespace "$two_namespace"
     rm -rf "/etc/netns/$two_namespace" "$two_state"
@@ -220,8 +233,8 @@ up_two_dcs() {
     # Left alone, the DCs would first replicate at their periodic run (five minutes) and dc1
     # would not notify dc2 of its changes until dc2 asked for them: the knowledge consistency
     # checker on both makes their connections, the forced pulls the rest.
-    samba_tool_as_admin drs kcc "${dc_addresses[2]}" >/dev/null
-    samba_tool_as_admin drs kcc "${dc_addresses[1]}" >/dev/null
+    run_consistency_checker 2
+    run_consistency_checker 1
     replicate all
     say "two-DC domain $realm up after $((SECONDS - started))s"
 }

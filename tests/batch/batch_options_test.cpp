@@ -24,6 +24,10 @@ std::string Describe(const BatchOptions& o) {
          << (o.settings.mustChange ? " must change" : "") << (o.settings.pauses ? "; pauses" : "")
          << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'"
          << (o.format == PreviewFormat::Json ? "; json" : "");
+    if (o.resumeTarget) {
+        text << "; resumed at " << (o.resumeTarget->domain ? "domain" : "machine") << " '"
+             << o.resumeTarget->name << "'" << (o.resumeTarget->applyToPdc ? " PDC" : "");
+    }
     return text.str();
 }
 
@@ -110,6 +114,21 @@ const OptionsRow kOptionsRows[] = {
          o.confirmLoad = true;
          o.settings.pauses = false;
          o.logFolder = "/var/tmp";
+     }},
+    // Another domain controller of the interrupted load's domain to carry it on at.
+    {"ResumeAtAnotherMachine",
+     {"--resume", "--machine", "dc2", "--no-pdc"},
+     [](BatchOptions& o) {
+         o.command = Command::Resume;
+         o.target = {false, "dc2", false};
+         o.resumeTarget = o.target;
+     }},
+    {"ResumeAtTheDomain",
+     {"--domain", "ORVENDA", "--resume"},
+     [](BatchOptions& o) {
+         o.command = Command::Resume;
+         o.target = {true, "ORVENDA", true};
+         o.resumeTarget = o.target;
      }},
     {"HelpWinsWhereverItStands",
      {"--check", "--version", "--help", "--users", "u"},
@@ -220,12 +239,19 @@ const UsageRow kUsageRows[] = {
     {"ResumeWithAFile",
      {"--resume", "--users", "u.txt"},
      "orvenda: --resume takes the files and settings of the interrupted load from its journal; "
-     "give it without --users (only --log-dir, --no-pause and --yes go with it)",
+     "give it without --users (only --machine, --domain, --no-pdc, --log-dir, --no-pause and "
+     "--yes go with it)",
      false},
-    {"ResumeWithATarget",
-     {"--domain", "CORP", "--resume"},
+    {"ResumeWithTheActionAndATarget",
+     {"--domain", "CORP", "--resume", "--action", "delete"},
      "orvenda: --resume takes the files and settings of the interrupted load from its journal; "
-     "give it without --domain (only --log-dir, --no-pause and --yes go with it)",
+     "give it without --action (only --machine, --domain, --no-pdc, --log-dir, --no-pause and "
+     "--yes go with it)",
+     false},
+    {"ResumeWithoutPdcButNoMachine",
+     {"--no-pdc", "--resume"},
+     "orvenda: --no-pdc goes with the machine that the interrupted load is to go on at: "
+     "--resume --machine NAME --no-pdc",
      false},
 };
 

@@ -315,6 +315,44 @@ TEST_F(ResumeTest, RefusedWhenThereIsNothingToResume) {
     EXPECT_EQ(Log(), log);
 }
 
+// This computer's own account database is held nowhere else, and a controller that does not
+// answer cannot take the load: each refusal says what to do, and leaves the load to resume.
+TEST_F(ResumeTest, ElsewhereIsRefusedForThisComputersOwnDatabaseAndForATargetThatDoesNotAnswer) {
+    const std::string users = LongUserFile(250);
+    Interrupt({"--yes", "--users", users}, SIGTERM, std::chrono::milliseconds(0));
+    const std::string journal = Journal();
+    const std::string log = Log();
+    std::string domain = computer;
+    for (char& c : domain) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string ownDatabase =
+        "orvenda: The interrupted load went to one computer's own account database, which no "
+        "other computer holds: resume it without --machine or --domain.\n";
+    const struct {
+        std::vector<std::string> elsewhere;
+        std::string refusal;
+    } rows[] = {
+        {{"--machine", computer, "--no-pdc"}, ownDatabase},
+        {{"--domain", domain}, ownDatabase},
+        {{"--machine", "no-such-host"},
+         "orvenda: \\\\no-such-host does not answer: start it, or resume on another domain "
+         "controller of the interrupted load's domain (--machine NAME or --domain NAME).\n"},
+        {{"--domain", "NO-SUCH-DOMAIN"},
+         "orvenda: No domain controller of NO-SUCH-DOMAIN answers: start one, check the "
+         "domain's name, or resume on a domain controller of the interrupted load's domain "
+         "(--machine NAME).\n"},
+    };
+    for (const auto& [elsewhere, refusal] : rows) {
+        const ProgramResult refused = Resume(elsewhere);
+        EXPECT_EQ(refused.status, 1) << elsewhere[1];
+        EXPECT_EQ(refused.err, refusal);
+        EXPECT_EQ(Journal(), journal) << elsewhere[1];
+        EXPECT_EQ(Log(), log) << elsewhere[1];
+        EXPECT_FALSE(FindUser("user250")) << elsewhere[1];
+    }
+    EXPECT_EQ(Resume({"--no-pause"}).status, 0);
+    EXPECT_TRUE(FindUser("user250"));
+}
+
 struct ChangeRow {
     const char* name;
     std::string (*change)(std::string);  // the user file's new content

@@ -1,4 +1,4 @@
-# Fails unless the shared library LIBRARY defines exactly Halvern's 24 exports as dynamic
+# Fails unless the shared library LIBRARY defines exactly Halvern's 25 exports as dynamic
 # symbols: no version node, no C++ runtime or platform symbol.
 #   cmake -DLIBRARY=path/libhalvern.so -DNM=path/nm -P check_exports.cmake
 set(expected
@@ -6,7 +6,7 @@ set(expected
     DeleteGroup GroupAdjustUsers LocalGroupAdjustMembers GetGroupInfo SetGroupInfo GetAllGroups
     GetGroupUsers GetLocalGroupMembers GetLocalGroupMembers2 GetLocalGroupUsers GetDomainServer
     CreateShare DeleteShare GetUserLogons GetDomainName GetLastProblem
-    GetMinPasswordLength)
+    GetMinPasswordLength FindDomainController)
 
 execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}"
     OUTPUT_VARIABLE listing ERROR_VARIABLE problem RESULT_VARIABLE result)

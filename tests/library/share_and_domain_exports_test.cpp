@@ -1,4 +1,4 @@
-// CreateShare, DeleteShare, GetDomainServer, GetDomainName and GetUserLogons through the C
+// CreateShare, DeleteShare, GetDomainServer, FindDomainController, GetDomainName and GetUserLogons through the C
 // interface.
 
 #include <gtest/gtest.h>
@@ -96,6 +96,26 @@ TEST_F(DomainExportsTest, FailuresLeaveTheResultAsItWas) {
     EXPECT_EQ(GetDomainServer(server.c_str(), "", nullptr), 87);
     char* noBuffer = nullptr;
     EXPECT_EQ(GetDomainName(server.c_str(), &noBuffer), 87);
+}
+
+TEST_F(DomainExportsTest, TheLocatorAnswersForThisComputerButFindsNoDirectory) {
+    constexpr int32_t kWritableRequired = 0x1000;
+    constexpr int32_t kDirectoryServiceRequired = 0x10;
+    ResultText controller;
+    ResultText domain;
+    ASSERT_EQ(FindDomainController(UpperCase(server).c_str(), kWritableRequired,
+                                   &controller.pointer, &domain.pointer),
+              0);
+    EXPECT_EQ(UpperCase(controller.text()), "\\\\" + UpperCase(server));
+    EXPECT_EQ(domain.text(), UpperCase(server));
+    ResultText untouched;
+    EXPECT_EQ(FindDomainController("", kDirectoryServiceRequired, &untouched.pointer,
+                                   &domain.pointer),
+              1355);
+    EXPECT_EQ(FindDomainController("NO-SUCH-DOMAIN", 0, &untouched.pointer, &domain.pointer),
+              1355);
+    EXPECT_EQ(untouched.text(), BlankText());
+    EXPECT_EQ(FindDomainController("", 0, &untouched.pointer, nullptr), 87);
 }
 
 TEST_F(DomainExportsTest, TheDomainNameIsTheAccountDomain) {

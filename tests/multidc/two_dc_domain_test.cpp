@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/netapi/diagnostics.h"
 #include "platform/netapi/provider.h"
 #include "platform/netapi/samba/samba_provider.h"
 #include "program/accounts/operation_result.h"
@@ -47,15 +49,16 @@ class TwoDcDomainTest : public ::testing::Test {
         dc1Killed_ = true;
     }
 
-    // The status of one lookup of the Administrator on that DC, through the samba provider.
-    int32_t LookupStatusOn(Dc dc) const {
-        const std::unique_ptr<netapi::Provider> provider = netapi::samba::MakeSambaProvider();
+    // The status of one lookup of the Administrator on that DC, through the samba provider,
+    // and why it failed.
+    std::pair<int32_t, std::string> LookupOn(Dc dc) const {
         const std::string server = "\\\\" + domain_->ServerName(dc);
         uint8_t* entry = nullptr;
-        const int32_t status =
-            static_cast<int32_t>(provider->NetUserGetInfo(server.c_str(), "Administrator", 0, &entry));
-        provider->NetApiBufferFree(entry);
-        return status;
+        netapi::ForgetReportedProblems();
+        const auto status = static_cast<int32_t>(
+            provider_->NetUserGetInfo(server.c_str(), "Administrator", 0, &entry));
+        provider_->NetApiBufferFree(entry);
+        return {status, netapi::ReportedProblems()};
     }
 
     static bool Unreachable(int32_t status) {
@@ -67,6 +70,7 @@ class TwoDcDomainTest : public ::testing::Test {
     }
 
     const std::optional<testing::TestDomain> domain_ = testing::TestDomain::FromEnvironment();
+    const std::unique_ptr<netapi::Provider> provider_ = netapi::samba::MakeSambaProvider();
     bool dc1Killed_ = false;
 };
 
@@ -90,16 +94,19 @@ TEST_F(TwoDcDomainTest, UserLoadedThroughDc1IsOnDc2OnceReplicated) {
     EXPECT_EQ(domain_->AccountsNamed(Dc::Second, "relayed"), 0);
 }
 
+// One provider, as a load keeps it, turning from DC to DC.
 TEST_F(TwoDcDomainTest, KilledDcIsUnreachableWhileTheOtherAnswersUntilStartedAgain) {
-    ASSERT_EQ(LookupStatusOn(Dc::First), 0);
+    using Lookup = std::pair<int32_t, std::string>;
+    ASSERT_EQ(LookupOn(Dc::First), Lookup(0, ""));
+    ASSERT_EQ(LookupOn(Dc::Second), Lookup(0, ""));
     KillDc1();
-    const int32_t dead = LookupStatusOn(Dc::First);
-    EXPECT_TRUE(Unreachable(dead)) << "status " << dead;
-    EXPECT_EQ(LookupStatusOn(Dc::Second), 0);
+    const auto [dead, why] = LookupOn(Dc::First);
+    EXPECT_TRUE(Unreachable(dead)) << "status " << dead << ": " << why;
+    EXPECT_EQ(LookupOn(Dc::Second), Lookup(0, ""));
 
     ASSERT_TRUE(domain_->Start(Dc::First));
     dc1Killed_ = false;
-    EXPECT_EQ(LookupStatusOn(Dc::First), 0);
+    EXPECT_EQ(LookupOn(Dc::First), Lookup(0, ""));
 }
 
 // One name created on both DCs before either hears of the other's: replication keeps both

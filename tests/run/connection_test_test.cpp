@@ -210,9 +210,10 @@ TEST_F(ConnectionTest, TestCommandShowsTheOutcomeUnderTheWaitCursor) {
 
 TEST_F(ConnectionTest, TestCommandReportsAFailedControllerLookup) {
     window.Answer(MessageAnswer::Ok);
+    window.Answer(MessageAnswer::Ok);
     window.target = {true, "NO-SUCH-DOMAIN", true};
     EXPECT_FALSE(TestCommand());
-    EXPECT_EQ(window.messages()[0].text,
+    EXPECT_EQ(window.messages().back().text,
               "Unable to establish the PDC name: Could not find domain controller for this "
               "domain.");
 }

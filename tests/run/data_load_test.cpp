@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <regex>
 
+#include "platform/system/computer_name.h"
 #include "program/accounts/halvern_binding.h"
 #include "program/datafiles/rejects_file.h"
 #include "program/run/run_driver.h"
@@ -22,6 +24,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using testing::FindUser;
 using testing::GlobalGroupExists;
 using testing::GlobalGroupsOf;
@@ -184,15 +187,19 @@ TEST_F(DataLoadTest, DecliningTheConfirmationChangesNothing) {
 
 TEST_F(DataLoadTest, UnknownDomainStopsWithTestFailBeforeTheTestUser) {
     window.Answer(MessageAnswer::Ok);
+    window.Answer(MessageAnswer::Ok);
     window.target = {true, "NO-SUCH-DOMAIN", true};
     EXPECT_EQ(RunDataLoad(data.WriteFile("g.txt", kGroups), "", "", kActionAddIgnoreExisting,
                           kPasswordNone, true),
               RunResult::Stopped);
     EXPECT_EQ(gsLastError, "Unable to establish the PDC name.");
-    ASSERT_EQ(window.messages().size(), 1u);
-    EXPECT_EQ(window.messages()[0].title, "Test Fail");
-    EXPECT_EQ(window.messages()[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(window.messages()[0].text, "Unable to establish the PDC name.");
+    ASSERT_EQ(window.messages().size(), 2u);
+    EXPECT_EQ(window.messages()[0].text,
+              "No domain controller of NO-SUCH-DOMAIN answers: start one, or check the domain's "
+              "name and the network.");
+    EXPECT_EQ(window.messages()[1].title, "Test Fail");
+    EXPECT_EQ(window.messages()[1].icon, MessageIcon::Critical);
+    EXPECT_EQ(window.messages()[1].text, "Unable to establish the PDC name.");
 }
 
 TEST_F(DataLoadTest, CancelBeforeTheFirstLineAbandonsAtLineZero) {
@@ -426,6 +433,54 @@ TEST_F(FlakyTargetTest, ATargetThatStopsAnsweringRejectsEachItemAndTheRunEnds) {
                   IndentedLine("The above error(s) occurred on line 2") +
                   TimedLine("Add Group failed: The network path was not found.") +
                   IndentedLine("The above error(s) occurred on line 4"));
+}
+
+// A domain target on this computer, whose one controller the plan makes unfindable or mute.
+class StandInControllerTest : public FlakyTargetTest {
+  protected:
+    StandInControllerTest() {
+        for (char& c : domain) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        window.target = {true, domain, true};
+    }
+    std::string domain = platform::system::ComputerName();
+};
+
+TEST_F(StandInControllerTest, APdcThatCannotBeFoundGivesWayToAWritableControllerThatAnswers) {
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "GetDomainServer:2453");
+    const auto groups = data.WriteFile("groups.txt", kGroups);
+    EXPECT_EQ(Run(groups, "", "", kActionAddIgnoreExisting), RunResult::Completed);
+    EXPECT_TRUE(GlobalGroupExists("Sales Staff"));
+    EXPECT_EQ(MaskedLog(gsLogFile),
+              LogHeader() + TimedLine("Action: Add (ignore existing)") +
+                  TimedLine("Pre-processing " + groups) +
+                  TimedLine("The primary domain controller of " + domain +
+                            " cannot be found; the load goes to " + server +
+                            ", a writable domain controller of " + domain + ".") +
+                  TargetLines() + TimedLine("Loading " + groups));
+    ASSERT_EQ(window.messages().size(), 1u);
+    EXPECT_EQ(window.messages()[0].text,
+              "Orvenda is about to attempt at least 2 change(s) to the target SAM database on " +
+                  server +
+                  " (standing in for the primary domain controller, which cannot be found)."
+                  "\r\n\r\nDo you want to continue?");
+}
+
+TEST_F(StandInControllerTest, WhenNoControllerAnswersTheRunStopsSayingSo) {
+    // The PDC is found but does not answer, and the domain has no other controller.
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "GetDomainName:53");
+    const auto groups = data.WriteFile("groups.txt", kGroups);
+    window.Answer(MessageAnswer::Ok);
+    EXPECT_EQ(Run(groups, "", "", kActionAddIgnoreExisting), RunResult::Stopped);
+    EXPECT_EQ(gsLastError, "Unable to establish the PDC name.");
+    EXPECT_FALSE(GlobalGroupExists("Sales Staff"));
+    const std::string noController = "No domain controller of " + domain +
+                                     " answers: start one, or check the domain's name and the "
+                                     "network.";
+    ASSERT_EQ(window.messages().size(), 2u);
+    EXPECT_EQ(window.messages()[0].text, noController);
+    EXPECT_EQ(window.messages()[1].text, "Unable to establish the PDC name.");
+    EXPECT_EQ(window.messages()[1].title, "Test Fail");
+    EXPECT_THAT(MaskedLog(gsLogFile), HasSubstr(IndentedLine(noController)));
 }
 
 // The target goes away at the second group (only group adds fail, as a DC that is gone

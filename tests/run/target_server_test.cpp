@@ -62,6 +62,7 @@ TEST_F(SetServerTest, DomainTargetAsksForTheDomainsControllerWhateverThePdcBox) 
 }
 
 TEST_F(SetServerTest, FailedLookupGivesTheStatusText) {
+    window.Answer(MessageAnswer::Ok);  // no controller of the domain answers
     window.target = {true, "NO-SUCH-DOMAIN", true};
     EXPECT_TRUE(SetServer());
     EXPECT_EQ(gsLastError, "Could not find domain controller for this domain.");

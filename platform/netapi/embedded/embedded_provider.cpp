@@ -214,6 +214,13 @@ class EmbeddedProvider final : public Provider {
         });
     }
 
+    NET_API_STATUS DsGetDcName(const char* servername, const char* domainname, uint32_t flags,
+                               uint8_t** bufptr) override {
+        return OnComputer(servername, bufptr, [&](const std::string& computer) {
+            return GetDomainControllerInfo(computer, domainname, flags, bufptr);
+        });
+    }
+
     NET_API_STATUS NetShareAdd(const char* servername, uint32_t level, const uint8_t* buf,
                                uint32_t* parm_err) override {
         return OnDatabase(servername, Kind::Write, nullptr,

@@ -24,15 +24,42 @@ void FillWorkstationInfo100(const WorkstationRow& row, WKSTA_INFO_100& entry, St
     entry.wki100_ver_minor = kMinorVersion;
 }
 
+void FillControllerInfo(const WorkstationRow& row, DOMAIN_CONTROLLER_INFO& entry,
+                        StringArea& area) {
+    const std::string controller = "\\\\" + row.computerName;
+    entry.DomainControllerName = area.Text(controller);
+    entry.DomainControllerAddress = area.Text(controller);
+    entry.DomainControllerAddressType = DS_NETBIOS_ADDRESS;
+    entry.DomainName = area.Text(row.domainName);
+    entry.DnsForestName = area.Text("");
+    entry.Flags = DS_PDC_FLAG | DS_WRITABLE_FLAG;
+    entry.DcSiteName = area.Text("");
+    entry.ClientSiteName = area.Text("");
+}
+
+bool IsOwnDomain(const std::string& computerName, const char* domainname) {
+    return domainname == nullptr || *domainname == '\0' ||
+           SameName(domainname, AccountDomainName(computerName));
+}
+
 }  // namespace
 
 NET_API_STATUS GetDCName(const std::string& computerName, const char* domainname,
                          uint8_t** bufptr) {
     if (bufptr == nullptr) return ERROR_INVALID_PARAMETER;
-    const bool ownDomain = domainname == nullptr || *domainname == '\0' ||
-                           SameName(domainname, AccountDomainName(computerName));
-    if (!ownDomain) return NERR_DCNotFound;
+    if (!IsOwnDomain(computerName, domainname)) return NERR_DCNotFound;
     *bufptr = PackText("\\\\" + computerName).release();
+    return NERR_Success;
+}
+
+NET_API_STATUS GetDomainControllerInfo(const std::string& computerName, const char* domainname,
+                                       uint32_t flags, uint8_t** bufptr) {
+    if (bufptr == nullptr) return ERROR_INVALID_PARAMETER;
+    if (!IsOwnDomain(computerName, domainname) || (flags & DS_DIRECTORY_SERVICE_REQUIRED) != 0) {
+        return ERROR_NO_SUCH_DOMAIN;
+    }
+    const std::array rows{WorkstationRow{computerName, AccountDomainName(computerName)}};
+    *bufptr = PackEntries<DOMAIN_CONTROLLER_INFO>(rows, FillControllerInfo).release();
     return NERR_Success;
 }
 

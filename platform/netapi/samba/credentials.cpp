@@ -32,11 +32,14 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-// A cache that kinit filled: KRB5CCNAME names it, else the default file of this user.
+// A cache that kinit filled: KRB5CCNAME names it, else the default file of this user. A
+// memory cache lives only in this process: libnetapi names one of its own there once it has
+// logged on with a password, which is no ticket of the operator's.
 bool HasTicketCache() {
     const char* named = std::getenv("KRB5CCNAME");
     if (named != nullptr && *named != '\0') {
         const std::string_view name = named;
+        if (name.starts_with("MEMORY:")) return false;
         if (name.starts_with("FILE:")) return FileExists(std::string(name.substr(5)));
         if (name.find(':') != std::string_view::npos) return true;  // KEYRING:, KCM:, DIR:
         return FileExists(std::string(name));

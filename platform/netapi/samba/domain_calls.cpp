@@ -18,16 +18,26 @@ struct SambaWkstaInfo100 {
     uint32_t wki100_ver_minor;
 };
 
+// The name the DC locator is asked for: a flat name is found through NetBIOS, which a network
+// without WINS does not answer, so this computer's own domain is asked for by its DNS name.
+std::string LocatorName(const char* domain, const OwnDomain& own) {
+    std::string name = domain == nullptr ? "" : domain;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if ((name.empty() || name == own.flatName) && !own.dnsName.empty()) name = own.dnsName;
+    return name;
+}
+
+std::string WithBackslashes(const char* name) {
+    const std::string text = TextOr(name);
+    return text.empty() || text.starts_with("\\\\") ? text : "\\\\" + text;
+}
+
 }  // namespace
 
 NET_API_STATUS GetPrimaryDomainController(const char* domain, const OwnDomain& own,
                                           uint8_t** bufptr) {
-    std::string name = domain == nullptr ? "" : domain;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    // A flat name is found through NetBIOS, which a network without WINS does not answer;
-    // this computer's own domain is asked for by its DNS name instead.
-    if ((name.empty() || name == own.flatName) && !own.dnsName.empty()) name = own.dnsName;
+    const std::string name = LocatorName(domain, own);
     if (name.empty()) return NERR_DCNotFound;
     ::DOMAIN_CONTROLLER_INFO* raw = nullptr;
     // Asked of no server: the lookup goes through DNS from here, so no Samba service needs to
@@ -38,9 +48,37 @@ NET_API_STATUS GetPrimaryDomainController(const char* domain, const OwnDomain& o
     if (status != NERR_Success || raw == nullptr || raw->domain_controller_name == nullptr) {
         return NERR_DCNotFound;
     }
-    std::string controller = raw->domain_controller_name;
-    if (!controller.starts_with("\\\\")) controller = "\\\\" + controller;
-    *bufptr = PackText(controller).release();
+    *bufptr = PackText(WithBackslashes(raw->domain_controller_name)).release();
+    return NERR_Success;
+}
+
+NET_API_STATUS FindDomainController(const char* domain, uint32_t flags, const OwnDomain& own,
+                                    uint8_t** bufptr) {
+    const std::string name = LocatorName(domain, own);
+    if (name.empty()) return ERROR_NO_SUCH_DOMAIN;
+    ::DOMAIN_CONTROLLER_INFO* raw = nullptr;
+    // Asked of no server, as for the PDC above.
+    const NET_API_STATUS status =
+        StatusOf(::DsGetDcName(nullptr, name.c_str(), nullptr, nullptr, flags, &raw));
+    const LibnetapiBuffer result(reinterpret_cast<uint8_t*>(raw));
+    // libnetapi tells an unknown flat name (1908) from an unknown DNS name (31); the platform
+    // has one status for both, as for a domain none of whose controllers answers.
+    if (status != NERR_Success || raw == nullptr || raw->domain_controller_name == nullptr) {
+        return ERROR_NO_SUCH_DOMAIN;
+    }
+    Repack<DOMAIN_CONTROLLER_INFO, ::DOMAIN_CONTROLLER_INFO>(
+        result, 1, bufptr,
+        [](const ::DOMAIN_CONTROLLER_INFO& in, DOMAIN_CONTROLLER_INFO& out, StringArea& area) {
+            out.DomainControllerName = area.Text(WithBackslashes(in.domain_controller_name));
+            out.DomainControllerAddress =
+                area.Text(WithBackslashes(in.domain_controller_address));
+            out.DomainControllerAddressType = in.domain_controller_address_type;
+            out.DomainName = area.Text(TextOr(in.domain_name));
+            out.DnsForestName = area.Text(TextOr(in.dns_forest_name));
+            out.Flags = in.flags;
+            out.DcSiteName = area.Text(TextOr(in.dc_site_name));
+            out.ClientSiteName = area.Text(TextOr(in.client_site_name));
+        });
     return NERR_Success;
 }
 

@@ -22,6 +22,10 @@ struct OwnDomain {
 // from this computer, as "\\NAME".
 NET_API_STATUS GetPrimaryDomainController(const char* domain, const OwnDomain& own,
                                           uint8_t** bufptr);
+// A domain controller of `domain` (as above) that has what `flags` require, found by the DC
+// locator from this computer; ERROR_NO_SUCH_DOMAIN when none is.
+NET_API_STATUS FindDomainController(const char* domain, uint32_t flags, const OwnDomain& own,
+                                    uint8_t** bufptr);
 NET_API_STATUS GetWorkstationInfo(const char* server, uint32_t level, uint8_t** bufptr);
 // The flat name of the domain `server` belongs to, as the server itself gives it.
 NET_API_STATUS GetServerDomain(const char* server, std::string& flatName);

@@ -278,6 +278,15 @@ class SambaProvider final : public Provider {
         });
     }
 
+    // The DC locator runs here, as for NetGetDCName: the server named is not asked.
+    NET_API_STATUS DsGetDcName(const char*, const char* domainname, uint32_t flags,
+                               uint8_t** bufptr) override {
+        if (!AllGiven(bufptr)) return ERROR_INVALID_PARAMETER;
+        return OnServer(nullptr, Family::Other, bufptr, [&](const char*) {
+            return FindDomainController(domainname, flags, ThisComputersDomain(), bufptr);
+        });
+    }
+
     NET_API_STATUS NetShareAdd(const char* servername, uint32_t level, const uint8_t* buf,
                                uint32_t* parm_err) override {
         if (!AllGiven(buf)) return ERROR_INVALID_PARAMETER;

@@ -1,9 +1,12 @@
 // Conformance of what every database is born with, the password policy, shares, and the calls
-// about this computer: server names, NetGetDCName, NetWkstaGetInfo, NetWkstaUserEnum.
+// about this computer: server names, NetGetDCName, DsGetDcName, NetWkstaGetInfo,
+// NetWkstaUserEnum.
 
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <string>
+#include <utility>
 
 #include "platform/system/computer_name.h"
 #include "tests/platform/netapi/provider_fixture.h"
@@ -16,6 +19,13 @@ using ::testing::EndsWith;
 using ::testing::IsSupersetOf;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
+
+std::string ChangedCase(std::string text, int (*change)(int)) {
+    for (char& c : text) c = static_cast<char>(change(static_cast<unsigned char>(c)));
+    return text;
+}
+std::string UpperCase(std::string text) { return ChangedCase(std::move(text), ::toupper); }
+std::string LowerCase(std::string text) { return ChangedCase(std::move(text), ::tolower); }
 
 class BuiltInAccountsTest : public ProviderTest {};
 
@@ -234,9 +244,7 @@ class ComputerCallsTest : public ProviderTest {};
 
 TEST_P(ComputerCallsTest, ThisComputerIsTheControllerOfItsOwnDomain) {
     const std::string controller = "\\\\" + platform::system::ComputerName();
-    std::string lowerDomain = DomainName();
-    for (char& c : lowerDomain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const std::string& domain : {std::string(), DomainName(), lowerDomain}) {
+    for (const std::string& domain : {std::string(), DomainName(), LowerCase(DomainName())}) {
         uint8_t* raw = nullptr;
         ASSERT_EQ(provider().NetGetDCName(nullptr, domain.empty() ? nullptr : domain.c_str(), &raw),
                   NERR_Success)
@@ -249,6 +257,33 @@ TEST_P(ComputerCallsTest, ThisComputerIsTheControllerOfItsOwnDomain) {
     Buffer(raw).reset();
     EXPECT_EQ(provider().NetGetDCName(nullptr, "OTHERDOMAIN", &raw), NERR_DCNotFound);
     EXPECT_EQ(raw, nullptr);
+}
+
+TEST_P(ComputerCallsTest, TheLocatorFindsAWritableControllerOfItsOwnDomainAfresh) {
+    uint8_t* raw = nullptr;
+    ASSERT_EQ(provider().NetGetDCName(nullptr, nullptr, &raw), NERR_Success);
+    const std::string pdc = reinterpret_cast<const char*>(Buffer(raw).get());
+    constexpr uint32_t kFlags = DS_WRITABLE_REQUIRED | DS_FORCE_REDISCOVERY | DS_RETURN_FLAT_NAME;
+    for (const std::string& domain : {DomainName(), LowerCase(DomainName())}) {
+        raw = nullptr;
+        ASSERT_EQ(provider().DsGetDcName(nullptr, domain.c_str(), kFlags, &raw), NERR_Success)
+            << domain;
+        const Buffer buffer(raw);
+        const DOMAIN_CONTROLLER_INFO& info = *EntriesOf<DOMAIN_CONTROLLER_INFO>(buffer);
+        // The domain's only controller, so its PDC.
+        EXPECT_EQ(UpperCase(info.DomainControllerName), UpperCase(pdc));
+        EXPECT_THAT(info.DomainControllerAddress, StartsWith("\\\\"));
+        EXPECT_EQ(UpperCase(info.DomainName), DomainName());
+        EXPECT_EQ(info.Flags & (DS_PDC_FLAG | DS_WRITABLE_FLAG), DS_PDC_FLAG | DS_WRITABLE_FLAG);
+        EXPECT_NE(info.DnsForestName, nullptr);
+        EXPECT_NE(info.DcSiteName, nullptr);
+        EXPECT_NE(info.ClientSiteName, nullptr);
+    }
+    raw = nullptr;
+    EXPECT_EQ(provider().DsGetDcName(nullptr, "OTHERDOMAIN", kFlags, &raw), ERROR_NO_SUCH_DOMAIN);
+    EXPECT_EQ(raw, nullptr);
+    EXPECT_EQ(provider().DsGetDcName(nullptr, DomainName().c_str(), kFlags, nullptr),
+              ERROR_INVALID_PARAMETER);
 }
 
 TEST_P(ComputerCallsTest, WorkstationInfoNamesThisComputerAndItsDomain) {

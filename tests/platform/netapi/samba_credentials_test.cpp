@@ -68,6 +68,19 @@ TEST_F(FindCredentialsTest, SaysWhatToDoWithoutAny) {
     EXPECT_THAT(FindCredentials().problem, HasSubstr(folder_.PathOf("missing")));
 }
 
+// libnetapi points KRB5CCNAME at a memory cache of its own once it has logged on with a
+// password: that is no kinit of the operator's, and the next server needs the password again.
+TEST_F(FindCredentialsTest, UsesTheAuthFileWhenKrb5ccnameNamesAMemoryCache) {
+    const ScopedEnvironment file("ORVENDA_AUTH_FILE", WriteAuthFile(0600).c_str());
+    for (const char* cache : {"MEMORY:cliconnect", "MEMORY:"}) {
+        const ScopedEnvironment named("KRB5CCNAME", cache);
+        const Credentials credentials = FindCredentials();
+        EXPECT_FALSE(credentials.useTicketCache) << cache;
+        EXPECT_EQ(credentials.username, "admin") << cache;
+        EXPECT_EQ(credentials.password, "Secret#9") << cache;
+    }
+}
+
 TEST_F(FindCredentialsTest, PrefersATicketCache) {
     const std::string cache = folder_.WriteFile("cache", "tickets");
     const ScopedEnvironment named("KRB5CCNAME", ("FILE:" + cache).c_str());

@@ -251,6 +251,12 @@ int32_t GetDomainServer(const char* server, const char* domainName, char** resul
     return PassOn<decltype(GetDomainServer)>("GetDomainServer", server, domainName, result);
 }
 
+int32_t FindDomainController(const char* domainName, int32_t flags, char** controller,
+                             char** domain) {
+    return PassOn<decltype(FindDomainController)>("FindDomainController", domainName, flags,
+                                                  controller, domain);
+}
+
 int32_t GetMinPasswordLength(const char* server, int32_t* length) {
     return PassOn<decltype(GetMinPasswordLength)>("GetMinPasswordLength", server, length);
 }
