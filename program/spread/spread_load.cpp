@@ -14,6 +14,7 @@
 
 #include "platform/system/program_folder.h"
 #include "program/datafiles/pending_password.h"
+#include "program/run/problem_report.h"
 #include "program/run/run_error.h"
 #include "program/run/run_log.h"
 #include "program/spread/spread_rule.h"
@@ -194,6 +195,7 @@ void SpreadLoad::FinishOldest() {
     ++linesApplied_[index];
     WriteLog("Line " + std::to_string(line.lineNumber) + " on " + servers_[index]);
     WriteFormattedLog(applied.log);
+    for (const std::string& problem : applied.problems) ShowProblemOnce(problem);
     if (applied.passwordHeld && applied.result.accountCreated) {
         passwordFile_->Record(line.account, line.password);
         // Only now that the password file has it: the worker's record goes.

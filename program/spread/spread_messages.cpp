@@ -161,6 +161,7 @@ std::string Encode(const AppliedLine& applied) {
         .Number(applied.result.accountCreated ? 1 : 0)
         .Number(applied.passwordHeld ? 1 : 0)
         .Texts(applied.log)
+        .Texts(applied.problems)
         .Number(static_cast<int32_t>(applied.result.calls.size()));
     for (const CallOutcome& call : applied.result.calls) {
         writer.Number(Code(call.step))
@@ -180,6 +181,7 @@ AppliedLine DecodeApplied(const std::string& frame) {
     applied.result.accountCreated = reader.Flag();
     applied.passwordHeld = reader.Flag();
     applied.log = reader.Texts();
+    applied.problems = reader.Texts();
     applied.result.calls.resize(reader.Count());
     for (CallOutcome& call : applied.result.calls) {
         call.step = reader.Choice<CallStep>();
@@ -216,7 +218,8 @@ bool ReadExactly(int fd, char* into, std::size_t size) {
     while (got < size) {
         const ssize_t count = ::read(fd, into + got, size - got);
         if (count < 0 && errno == EINTR) continue;
-        if (count == 0 && got == 0) return false;
+        // A worker that ended with lines still unread resets the connection.
+        if ((count == 0 || (count < 0 && errno == ECONNRESET)) && got == 0) return false;
         if (count <= 0) throw RunError("A spread load's worker was cut off mid-message.");
         got += static_cast<std::size_t>(count);
     }

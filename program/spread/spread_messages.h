@@ -48,6 +48,7 @@ struct AppliedLine {
     OperationResult result;
     bool passwordHeld = false;     // the password was held for a create that was sent
     std::vector<std::string> log;  // the run log's lines for the line, as the worker wrote them
+    std::vector<std::string> problems;  // the library's explanations the run is to show
 };
 
 std::string Encode(const WorkerSetup& setup);

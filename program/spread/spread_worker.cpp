@@ -13,6 +13,7 @@
 #include "program/datafiles/data_line_item.h"
 #include "program/datafiles/pending_password.h"
 #include "program/run/run_log.h"
+#include "program/run/run_window.h"
 
 namespace orvenda {
 namespace {
@@ -106,10 +107,39 @@ class WorkerPasswordKeeper final : public NewPasswordKeeper {
     std::optional<PendingPassword> record_;
 };
 
+// The worker has no window: what the run would show in a box goes to the parent's, with the
+// line's outcome.
+class WorkerWindow final : public RunWindow {
+  public:
+    std::vector<std::string>* shown = nullptr;  // the current line's
+
+    void ScreenRun() override {}
+    void ScreenIdle() override {}
+    void ScreenPreprocess() override {}
+    void ScreenLoad() override {}
+    void ScreenPreview() override {}
+    void InitProgress(FileKind) override {}
+    void UpdateProgress(int32_t) override {}
+    void FinishProgress(FileKind) override {}
+    void Repaint() override {}
+    void ProcessPendingEvents() override {}
+    void SetWaitCursor(bool) override {}
+    TargetSettings ReadTargetSettings() override { return {}; }
+    MessageAnswer ShowMessage(const MessageBoxRequest& request) override {
+        if (shown != nullptr) shown->push_back(request.text);
+        return request.defaultAnswer;
+    }
+    void ShowCompletion(const std::string&) override {}
+    void ViewLog(const std::string&) override {}
+};
+
+WorkerWindow gWorkerWindow;
+
 }  // namespace
 
 void SetUpWorker(const WorkerSetup& setup) {
     platform::system::SetStateFolder(setup.stateFolder);
+    SetMainWindow(&gWorkerWindow);
     gsServer = setup.server;
     gDcIndex = static_cast<std::size_t>(setup.dcIndex);
     glAction = setup.action;
@@ -119,6 +149,7 @@ void SetUpWorker(const WorkerSetup& setup) {
 AppliedLine ApplyRequestedLine(const LineRequest& request) {
     AppliedLine applied;
     KeepFormattedLogInMemory(applied.log);
+    gWorkerWindow.shown = &applied.problems;
     WaitUntilReplicated(request.awaited);
     FieldSet fields;
     for (const auto& [name, value] : request.fields) {
@@ -132,6 +163,7 @@ AppliedLine ApplyRequestedLine(const LineRequest& request) {
     const DataLineItem item(request.kind, fields, request.state, &keeper);
     applied.result = item.Apply(RetryAfterBreather);
     applied.passwordHeld = keeper.held();
+    gWorkerWindow.shown = nullptr;
     CloseLog();
     return applied;
 }

@@ -40,12 +40,14 @@ TEST(SpreadMessagesTest, ALineAndItsOutcomeReadAsTheyWereWritten) {
     applied.result.failed = true;
     applied.passwordHeld = true;
     applied.log = {"10:00:00      Failed to add user\r\n", ""};
+    applied.problems = {"Check the server's name."};
     const AppliedLine back = DecodeApplied(Encode(applied));
     EXPECT_EQ(back.result.calls, applied.result.calls);
     EXPECT_TRUE(back.result.failed);
     EXPECT_FALSE(back.result.accountCreated);
     EXPECT_TRUE(back.passwordHeld);
     EXPECT_EQ(back.log, applied.log);
+    EXPECT_EQ(back.problems, applied.problems);
 
     const WorkerSetup setup{"\\\\dc2", 1, "/var/state", kActionDelete, false};
     const WorkerSetup setupBack = DecodeSetup(Encode(setup));
