@@ -45,7 +45,6 @@ class SpreadLoad final : public LineDispatch {
     void Finish();
 
     // How many lines each DC applied, in the order of the servers.
-    const std::vector<std::string>& servers() const { return servers_; }
     const std::vector<long>& linesApplied() const { return linesApplied_; }
 
   private:
