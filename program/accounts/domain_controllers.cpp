@@ -118,6 +118,10 @@ std::optional<std::string> FlatDomainName(const std::string& domainName) {
     return UpperCase(found->domain);
 }
 
+bool SameDomain(const std::string& one, const std::string& other) {
+    return !one.empty() && UpperCase(one) == UpperCase(other);
+}
+
 bool SameController(const std::string& one, const std::string& other) {
     const std::string key = HostKey(one);
     return !key.empty() && key == HostKey(other);

@@ -38,6 +38,9 @@ std::optional<std::string> DomainOfServer(const std::string& server);
 // none when the locator finds no controller of it.
 std::optional<std::string> FlatDomainName(const std::string& domainName);
 
+// Whether two flat names name one domain: they compare without regard to case.
+bool SameDomain(const std::string& one, const std::string& other);
+
 // Whether two names name the same controller: "\\DC1", "dc1" and "\\dc1.orvenda.test" do. An
 // address names only itself.
 bool SameController(const std::string& one, const std::string& other);

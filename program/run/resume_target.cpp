@@ -27,12 +27,12 @@ std::optional<std::string> AnsweringDomain(const TargetSettings& target) {
 }
 
 // The flat name of the domain of the interrupted load's target, which may well be gone: a named
-// domain as the locator knows it; a machine as it says itself, or as a listed controller of
-// `likelyDomain`.
+// domain as the locator knows it, else as it was typed; a machine as it says itself, or as a
+// listed controller of `likelyDomain`.
 std::optional<std::string> InterruptedDomain(const TargetSettings& target,
                                              const std::string& likelyDomain) {
     const std::string name(TrimSpaces(target.name));
-    if (target.domain) return FlatDomainName(name);
+    if (target.domain) return FlatDomainName(name).value_or(name);
     if (const std::optional<std::string> own = DomainOfServer(ServerName(name))) return own;
     for (const std::string& controller : WritableDomainControllers(likelyDomain)) {
         if (SameController(controller, name)) return likelyDomain;
@@ -64,7 +64,7 @@ std::string ResumeTargetRefusal(const TargetSettings& interrupted, const TargetS
                "is not a domain controller of " + *domain + ": resume on a domain controller " +
                "of its own domain, or without --machine or --domain once it is back.";
     }
-    if (*origin != *domain) {
+    if (!SameDomain(*origin, *domain)) {
         const std::string origins =
             interrupted.domain ? "the domain " + *origin
                                : TargetText(interrupted) + " of the domain " + *origin;

@@ -7,6 +7,7 @@
 #include "program/accounts/domain_controllers.h"
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/net_error_text.h"
+#include "program/accounts/operation_result.h"
 #include "program/datafiles/data_format.h"
 #include "program/run/problem_report.h"
 #include "program/run/run_log.h"
@@ -17,6 +18,7 @@ namespace orvenda {
 namespace {
 constexpr std::size_t kServerBufferSize = 256;
 constexpr int32_t kBadNetPath = 53;  // a controller that was found but does not answer
+constexpr int32_t kDcNotFound = 2453;
 
 // The primary domain controller that the last SetServer found dead or could not name
 // ("" when it could not), while gsServer stands in for it.
@@ -67,9 +69,14 @@ bool SetServer() {
                                          : halvern::GetDomainServer(name, "", gsServer);
     const std::string lookupProblem = status == 0 ? "" : halvern::LastProblem();
     if (status == 0 && ControllerAnswers(gsServer)) return false;
-    // A machine that does not answer leaves its domain, and so any other controller, unknown.
+    // Another controller can stand in for one that is missing, not for refused credentials; a
+    // machine that does not answer leaves its domain, and so any other controller, unknown.
+    const bool wantOfController =
+        status == 0 || status == kDcNotFound || IsUnreachableStatus(status);
     const std::optional<std::string> domainName =
-        target.domain ? std::optional<std::string>(name) : DomainOfServer(name);
+        !wantOfController ? std::nullopt
+        : target.domain   ? std::optional<std::string>(name)
+                          : DomainOfServer(name);
     if (domainName && TakeAnotherController(*domainName, status == 0 ? gsServer : "")) {
         return false;
     }

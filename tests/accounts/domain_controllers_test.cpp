@@ -43,6 +43,12 @@ TEST_F(DomainControllersTest, AServerTellsItsDomainOnlyWhenItAnswers) {
     EXPECT_EQ(FlatDomainName("OTHERDOMAIN"), std::nullopt);
 }
 
+TEST(SameDomainTest, FlatNamesCompareWithoutRegardToCase) {
+    EXPECT_TRUE(SameDomain("ORVENDA", "orvenda"));
+    EXPECT_FALSE(SameDomain("ORVENDA", "ORVENDA2"));
+    EXPECT_FALSE(SameDomain("", ""));
+}
+
 TEST(SameControllerTest, NamesOfOneControllerInEveryForm) {
     struct Row {
         const char* one;

@@ -401,6 +401,8 @@ const TestCommandRow kTestCommandRows[] = {
     {"UnknownDomain",
      {"--domain", "NO-SUCH-DOMAIN"},
      1,
+     "SAM Orvenda: No domain controller of NO-SUCH-DOMAIN answers: start one, or check the "
+     "domain's name and the network.\n"
      "SAM Orvenda: Unable to establish the PDC name: Could not find domain controller for this "
      "domain.\n"},
 };

@@ -483,6 +483,17 @@ TEST_F(StandInControllerTest, WhenNoControllerAnswersTheRunStopsSayingSo) {
     EXPECT_THAT(MaskedLog(gsLogFile), HasSubstr(IndentedLine(noController)));
 }
 
+TEST_F(StandInControllerTest, RefusedCredentialsAreNotTakenForAMissingController) {
+    const ScopedEnvironment plan("FLAKY_HALVERN_PLAN", "GetDomainServer:5:problem=Run kinit.");
+    const auto groups = data.WriteFile("groups.txt", kGroups);
+    window.Answer(MessageAnswer::Ok);
+    EXPECT_EQ(Run(groups, "", "", kActionAddIgnoreExisting), RunResult::Stopped);
+    EXPECT_FALSE(GlobalGroupExists("Sales Staff"));
+    ASSERT_EQ(window.messages().size(), 2u);
+    EXPECT_EQ(window.messages()[0].text, "Run kinit.");
+    EXPECT_EQ(window.messages()[1].text, "Unable to establish the PDC name.");
+}
+
 // The target goes away at the second group (only group adds fail, as a DC that is gone
 // fails them): the journal keeps the load to resume from there, the first line not applied,
 // and the resumed load, with the target back, makes the rest and leaves no rejected line.
