@@ -12,8 +12,8 @@
 #include "program/accounts/user_operations.h"
 #include "program/datafiles/data_line_item.h"
 #include "program/datafiles/pending_password.h"
+#include "program/run/quiet_window.h"
 #include "program/run/run_log.h"
-#include "program/run/run_window.h"
 
 namespace orvenda {
 namespace {
@@ -109,28 +109,14 @@ class WorkerPasswordKeeper final : public NewPasswordKeeper {
 
 // The worker has no window: what the run would show in a box goes to the parent's, with the
 // line's outcome.
-class WorkerWindow final : public RunWindow {
+class WorkerWindow final : public QuietWindow {
   public:
     std::vector<std::string>* shown = nullptr;  // the current line's
 
-    void ScreenRun() override {}
-    void ScreenIdle() override {}
-    void ScreenPreprocess() override {}
-    void ScreenLoad() override {}
-    void ScreenPreview() override {}
-    void InitProgress(FileKind) override {}
-    void UpdateProgress(int32_t) override {}
-    void FinishProgress(FileKind) override {}
-    void Repaint() override {}
-    void ProcessPendingEvents() override {}
-    void SetWaitCursor(bool) override {}
-    TargetSettings ReadTargetSettings() override { return {}; }
     MessageAnswer ShowMessage(const MessageBoxRequest& request) override {
         if (shown != nullptr) shown->push_back(request.text);
         return request.defaultAnswer;
     }
-    void ShowCompletion(const std::string&) override {}
-    void ViewLog(const std::string&) override {}
 };
 
 WorkerWindow gWorkerWindow;
