@@ -8,6 +8,12 @@
 // Needs the ORVENDA_TEST_DC_* settings and ORVENDA_AUTH_FILE that scripts/samba-dc gives.
 // Goal: the run at least 90% of the raw loop's rate and at least 5 times samba-tool's.
 //
+// With --spread, on a domain of several DCs, in one run: the users loaded by a whole run
+// through the PDC, then as many other users by a run spread over every writable DC
+// (--spread), and the ratio of their rates:
+//
+//   scripts/samba-dc test --dcs 2 build/bin/dc_bench --spread [USERS]
+//
 // libnetapi keeps one context per process, so the raw loop runs in a child forked before
 // anything here touches libnetapi; the run then has a process of its own.
 
@@ -163,8 +169,10 @@ std::optional<double> SambaToolLoop(const std::string& server, const std::string
     return Seconds(start);
 }
 
-// The whole run for the same number of new users, into the domain found by name.
-std::optional<double> ProgramRun(const std::string& domain, long users, long& pauses) {
+// The whole run for the same number of new users, into the domain found by name; `way` tags
+// the users' names, and `spread` shares them among the domain's writable DCs.
+std::optional<double> ProgramRun(const std::string& domain, long users, long& pauses,
+                                 char way = 'p', bool spread = false) {
     std::string folder = (std::filesystem::temp_directory_path() / "orvenda-dc-bench-XXXXXX");
     if (mkdtemp(folder.data()) == nullptr) return std::nullopt;
     platform::system::SetProgramFolderForTesting(folder);
@@ -177,10 +185,10 @@ std::optional<double> ProgramRun(const std::string& domain, long users, long& pa
     {
         std::ofstream out(userFile, std::ios::binary);
         for (long i = 0; i < users; ++i) {
-            out << UserName('p', i) << ", Bench User " << i << ", Loaded by the benchmark,,,,\r\n";
+            out << UserName(way, i) << ", Bench User " << i << ", Loaded by the benchmark,,,,\r\n";
         }
     }
-    orvenda::bench::BenchWindow window({true, domain, true});
+    orvenda::bench::BenchWindow window({true, domain, true, spread});
     orvenda::SetMainWindow(&window);
     const auto start = Clock::now();
     const orvenda::RunResult result =
@@ -202,18 +210,41 @@ void PrintRate(const char* way, long users, double seconds) {
     std::fflush(stdout);
 }
 
+// One run through the PDC, then one spread over every writable DC, of `users` new users each.
+int SpreadComparison(const std::string& domain, long users) {
+    std::printf("%ld new users each way into %s\n", users, domain.c_str());
+    long pauses = 0;
+    const std::optional<double> single = ProgramRun(domain, users, pauses);
+    if (!single) return 1;
+    PrintRate("RunDataLoad, the PDC alone:", users, *single);
+    const std::optional<double> spread = ProgramRun(domain, users, pauses, 's', true);
+    if (!spread) return 1;
+    PrintRate("RunDataLoad --spread:", users, *spread);
+    std::printf("spread / one DC:  %6.3f\n", *single / *spread);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool spread = argc > 1 && std::string(argv[1]) == "--spread";
+    if (spread) {
+        --argc;
+        ++argv;
+    }
     const long users = argc > 1 ? std::atol(argv[1]) : 500;
     const std::string server = Setting("ORVENDA_TEST_DC_SERVER");
     const std::string domain = Setting("ORVENDA_TEST_DC_DOMAIN");
     const std::string authFile = Setting("ORVENDA_AUTH_FILE");
     if (users < 1 || server.empty() || domain.empty() || authFile.empty()) {
-        std::fprintf(stderr, "usage: scripts/samba-dc test build/bin/dc_bench [USERS>0]\n");
+        std::fprintf(
+            stderr,
+            "usage: scripts/samba-dc test build/bin/dc_bench [USERS>0]\n"
+            "       scripts/samba-dc test --dcs 2 build/bin/dc_bench --spread [USERS>0]\n");
         return 64;
     }
     setenv("ORVENDA_NETAPI", "samba", 1);
+    if (spread) return SpreadComparison(domain, users);
 
     std::printf("%ld new users each way on %s\n", users, server.c_str());
     const std::optional<double> raw = RawLoopInChild(server, users);

@@ -96,6 +96,17 @@ std::optional<RunJournal> InterruptedLoad() {
                                      "Load the files as a new run, without --resume.\n");
         return std::nullopt;
     }
+    // Its lines in flight on each DC when it stopped are settled only by sending each to the
+    // same DC again, which a run spread the same way does.
+    if (journal->target.spread) {
+        WriteText(STDERR_FILENO,
+                  "orvenda: the load in the run journal '" + RunJournalPath() +
+                      "' was spread over the domain's domain controllers, and --resume cannot "
+                      "carry it on. Run the same load again with --spread: each line goes to "
+                      "the domain controller it went to before, which finds what the "
+                      "interrupted load made there.\n");
+        return std::nullopt;
+    }
     return journal;
 }
 

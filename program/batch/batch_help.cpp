@@ -4,18 +4,18 @@ namespace orvenda::batch {
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "Usage: orvenda [--machine NAME | --domain NAME] [--no-pdc] [--yes] [--help]\n"
+    "Usage: orvenda [--machine NAME | --domain NAME [--spread]] [--no-pdc] [--yes]\n"
     "               [--groups FILE] [--users FILE] [--relationships FILE]\n"
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random|strong] [--no-must-change]\n"
-    "               [--no-pause] [--check | --test | --resume] [--version]\n"
+    "               [--no-pause] [--check | --test | --resume] [--version] [--help]\n"
     "               [--preview | --verify] [--format text|json] [--dc-wait SECONDS]\n";
 
 constexpr std::string_view kOptions =
     "No arguments: the window. With them it runs here, with the window's defaults:\n"
     "  --machine NAME      the database of machine NAME (default: this computer)\n"
     "  --domain NAME       the database of the primary domain controller of NAME\n"
-    "  --no-pdc            change the machine itself, not its domain's controller\n"
+    "  --no-pdc / --spread the machine itself, not its PDC / all writable DCs of it\n"
     "  --groups, --users, --relationships FILE   the data files (one at least)\n"
     "  --action            add-ignore (default), add-update (existing too), delete\n"
     "  --passwords         none (default), username, random or strong (UserPass.txt)\n"

@@ -81,6 +81,11 @@ constexpr OptionSpec kOptionSpecs[] = {
          o.target.applyToPdc = false;
          return true;
      }},
+    {"--spread", "",
+     [](BatchOptions& o, std::string_view) {
+         o.target.spread = true;
+         return true;
+     }},
     {"--groups", "FILE",
      [](BatchOptions& o, std::string_view file) {
          o.settings.groupFile = TrimmedFileName(file);
@@ -178,7 +183,9 @@ constexpr std::pair<std::string_view, std::string_view> kExclusiveOptions[] = {
     {"--machine", "--domain"}, {"--check", "--test"},     {"--preview", "--check"},
     {"--preview", "--test"},   {"--resume", "--check"},   {"--resume", "--test"},
     {"--resume", "--preview"}, {"--verify", "--preview"}, {"--verify", "--check"},
-    {"--verify", "--test"},    {"--verify", "--resume"},
+    {"--verify", "--test"},    {"--verify", "--resume"},  {"--spread", "--machine"},
+    {"--spread", "--preview"}, {"--spread", "--check"},   {"--spread", "--test"},
+    {"--spread", "--resume"},  {"--spread", "--verify"},
 };
 
 // A resumed load takes its files and settings from the journal of the interrupted one; only
@@ -251,6 +258,11 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::
                          " cannot be combined: give " + FormOf(kOptionSpecs[IndexOf(first)]) +
                          " or " + FormOf(kOptionSpecs[IndexOf(second)]));
         }
+    }
+    if (given[IndexOf("--spread")] && !given[IndexOf("--domain")]) {
+        return Error(
+            "--spread shares a load among the writable domain controllers of a domain: "
+            "--domain NAME --spread");
     }
     if (given[IndexOf("--format")] && !given[IndexOf("--preview")] && !given[IndexOf("--verify")]) {
         return Error("--format goes with --preview or --verify: --preview --format text|json");

@@ -5,12 +5,13 @@
 #include "program/accounts/group_operations.h"
 #include "program/accounts/membership_operations.h"
 #include "program/accounts/user_operations.h"
+#include "program/datafiles/passwords.h"
 
 namespace orvenda {
 
 DataLineItem::DataLineItem(FileKind kind, FieldSet& fields, const DirectiveState& state,
-                           PasswordFile* passwordFile)
-    : kind_(kind), fields_(fields), state_(state), passwordFile_(passwordFile) {
+                           NewPasswordKeeper* keeper)
+    : kind_(kind), fields_(fields), state_(state), keeper_(keeper) {
     if (kind == FileKind::Relationship) {
         item_ = fields.Remove("Item");
         for (const auto& field : fields) related_.push_back(field.value);
@@ -39,27 +40,19 @@ OperationResult DataLineItem::ApplyGroup(const RetryDecision& retry) const {
 
 OperationResult DataLineItem::ApplyUser(const RetryDecision& retry) const {
     if (glAction == kActionDelete) return RemoveUser(gsServer, Field("Name"), retry);
-    // The password is made only for a user found missing, and held pending until the
-    // create's outcome is known: the password file lists the accounts this run created,
-    // and no other.
+    // The password is made only for a user found missing, and held pending until the create's
+    // outcome is known: the password file lists the accounts this run created, and no other.
     bool held = false;
     const NewUserPassword password([&] {
-        std::string made = MakePassword(Field("Name"), Field("FullName"));
-        if (passwordFile_ != nullptr) {
-            passwordFile_->Hold(gsServer, Field("Name"), made);
-            held = true;
-        }
-        return made;
+        if (keeper_ == nullptr) return MakePassword(Field("Name"), Field("FullName"));
+        held = true;
+        return keeper_->Hold(gsServer, Field("Name"), Field("FullName"));
     });
     OperationResult result =
         AddUser(gsServer, Field("Name"), Field("FullName"), Field("UserDesc"), password,
                 giMustChange, Field("HomeDir"), Field("HomeDirDrive"), Field("LogonScript"),
                 Field("Profile"), IgnoreExisting(), retry);
-    // A create that lost its target may have made the account or not: its password stays
-    // pending until the target can tell.
-    if (held && (result.accountCreated || !result.TargetUnreachable())) {
-        passwordFile_->Settle(result.accountCreated);
-    }
+    if (held) keeper_->Settle(result);
     return result;
 }
 

@@ -1,23 +1,35 @@
 #pragma once
 
-// One valid data line of a file, ready to be applied to the target (gsServer).
-
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "program/accounts/operation_result.h"
 #include "program/datafiles/directive_state.h"
 #include "program/datafiles/field_set.h"
-#include "program/datafiles/passwords.h"
 #include "program/run/line_decision.h"
 #include "program/run/run_state.h"
 
 namespace orvenda {
 
+// Makes a new user's password once the user is found missing, and holds it wherever it must
+// be before the create is sent, until the create's outcome is known.
+class NewPasswordKeeper {
+  public:
+    virtual ~NewPasswordKeeper() = default;
+    // The password for `userName`, found missing on `server`, held.
+    virtual std::string Hold(const std::string& server, const std::string& userName,
+                             std::string_view fullName) = 0;
+    // The create of the password held last came out as `result`.
+    virtual void Settle(const OperationResult& result) = 0;
+};
+
+// One valid data line, ready to be applied to the target (gsServer) under the run's action.
 class DataLineItem {
   public:
+    // `keeper` holds the passwords of new users; without one they are made and held nowhere.
     DataLineItem(FileKind kind, FieldSet& fields, const DirectiveState& state,
-                 PasswordFile* passwordFile);
+                 NewPasswordKeeper* keeper);
 
     // What the account database made of the item; the reasons for a failure are in the log.
     // `retry` decides on each call that the target refuses for want of resources.
@@ -42,7 +54,7 @@ class DataLineItem {
     FileKind kind_;
     const FieldSet& fields_;
     DirectiveState state_;
-    PasswordFile* passwordFile_;  // records generated passwords; none without them
+    NewPasswordKeeper* keeper_;
     std::string item_;
     std::vector<std::string> related_;
 };

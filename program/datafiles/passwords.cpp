@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <random>
 #include <utility>
 #include <vector>
@@ -66,6 +67,24 @@ FileDescriptor OpenPasswordFileToAppend(const std::string& path) {
     return file;
 }
 
+// What the workers of a spread load that stopped left held joins the run's own record, to be
+// settled with it; each worker's record goes once the run's holds it on disk.
+void TakeOverWorkerRecords(PendingPassword& pending) {
+    const std::string prefix = std::string(kPendingPasswordFileName) + ".";
+    std::vector<std::string> names;
+    std::error_code unreadable;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::system::StateFolder(), unreadable)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) names.push_back(std::move(name));
+    }
+    for (const std::string& name : names) {
+        PendingPassword record(name);
+        for (const HeldPassword& held : record.held()) pending.Hold(held);
+        record.Clear();
+    }
+}
+
 // The file's two heading lines.
 std::string Heading() {
     return TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------");
@@ -77,6 +96,7 @@ PasswordFile::PasswordFile(Start start, CreateFinisher finishCreate)
     : path_(platform::system::StateFolder() + "/" + kPasswordFileName),
       finishCreate_(std::move(finishCreate)),
       fd_(-1) {
+    TakeOverWorkerRecords(pending_);
     // A password left pending belongs in the file of the load that made it, before a fresh
     // run keeps that file aside.
     if (!pending_.held().empty() || start == Start::Append) {
@@ -110,6 +130,10 @@ void PasswordFile::Settle(bool created) {
     const HeldPassword held = *pending_.inFlight();
     if (created) WriteLine(TwoColumnLine(held.userName, held.password));
     pending_.Drop(held);
+}
+
+void PasswordFile::Record(const std::string& userName, const std::string& password) {
+    WriteLine(TwoColumnLine(userName, password));
 }
 
 bool PasswordFile::SettleOnOrKeep(const std::string& server) {

@@ -28,8 +28,9 @@ using CreateFinisher = std::function<std::optional<bool>(const HeldPassword& hel
 // time. A password is held pending, saved to disk, before the create of its user is sent, and
 // goes into the file only once that create has made the account, so the file names exactly the
 // accounts the run created, each with its password. A password left pending by a run that
-// stopped before the create's outcome was known is settled by asking the target; one whose
-// create was in flight on a controller that died waits, unconfirmed, until it answers.
+// stopped before the create's outcome was known is settled by asking the target, as are those
+// the workers of a spread load left; one whose create was in flight on a controller that died
+// waits, unconfirmed, until it answers.
 class PasswordFile {
   public:
     // Fresh: a new file, the earlier one kept aside. Append: the file of the interrupted load
@@ -58,6 +59,10 @@ class PasswordFile {
     // settled by asking `server` when it holds the user (replicated there), else kept
     // unconfirmed until its own server answers again. Whether `server` holds the user.
     bool SettleOnOrKeep(const std::string& server);
+
+    // The line of a user whose create, with `password` held in a spread load worker's record,
+    // made the account; saved to disk before that record is cleared.
+    void Record(const std::string& userName, const std::string& password);
 
   private:
     // A new file with its heading, the earlier one kept aside.

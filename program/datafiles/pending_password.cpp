@@ -58,8 +58,13 @@ std::optional<HeldPassword> TakeRecord(std::string_view& text) {
 
 }  // namespace
 
-PendingPassword::PendingPassword()
-    : path_(platform::system::StateFolder() + "/" + kPendingPasswordFileName),
+std::string WorkerPendingPasswordFileName(std::size_t dcIndex, int32_t slot) {
+    return std::string(kPendingPasswordFileName) + "." + std::to_string(dcIndex) + "." +
+           std::to_string(slot);
+}
+
+PendingPassword::PendingPassword(std::string_view fileName)
+    : path_(platform::system::StateFolder() + "/" + std::string(fileName)),
       fd_(OpenRegularFile(path_, O_RDWR | O_CREAT, kRecordMode, kWhat)) {
     if (::fchmod(fd_.get(), kRecordMode) != 0) {
         throw SystemError("Cannot open the " + std::string(kWhat) + " '" + path_ + "'", errno);
@@ -120,6 +125,11 @@ void PendingPassword::Drop(const HeldPassword& password) {
     }
     held_.erase(found);
     Rewrite();
+}
+
+void PendingPassword::Clear() {
+    if (::ftruncate(fd_.get(), 0) != 0) FailToWrite(path_);
+    held_.clear();
 }
 
 void PendingPassword::Rewrite() {

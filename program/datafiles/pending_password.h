@@ -7,8 +7,11 @@
 // last record is the create in flight; those before it are unconfirmed: their creates were
 // in flight on a domain controller that died, and wait until it answers again.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/system/file_descriptor.h"
@@ -16,6 +19,10 @@
 namespace orvenda {
 
 inline constexpr const char* kPendingPasswordFileName = "Orvenda.PendingPassword";
+
+// The record of one of a spread load's workers, `dcIndex` among the DCs, for its `slot`th
+// create in flight: "Orvenda.PendingPassword.DC.SLOT".
+std::string WorkerPendingPasswordFileName(std::size_t dcIndex, int32_t slot);
 
 struct HeldPassword {
     std::string server;  // the target the user was found missing on
@@ -28,9 +35,9 @@ struct HeldPassword {
 
 class PendingPassword {
   public:
-    // Opens the record, or creates it empty; raises a RunError with the system's reason when it
-    // cannot. What an earlier run left there is held().
-    PendingPassword();
+    // Opens the record named `fileName` in the state folder, or creates it empty; raises a
+    // RunError with the system's reason when it cannot. What an earlier run left there is held().
+    explicit PendingPassword(std::string_view fileName = kPendingPasswordFileName);
     // Removes the record when it holds nothing.
     ~PendingPassword();
     PendingPassword(const PendingPassword&) = delete;
@@ -48,6 +55,8 @@ class PendingPassword {
     // Drops the record of `userName` on `server`, saved to disk; raises a RunError when it
     // cannot.
     void Drop(const HeldPassword& password);
+    // Drops every record, saved to disk; raises a RunError when it cannot.
+    void Clear();
 
   private:
     // Replaces the whole record by what is held; a crash meanwhile leaves the old or the new.

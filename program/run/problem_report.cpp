@@ -25,6 +25,10 @@ void ReportLibraryProblem(const std::string& explanation) {
         WriteLog(rest.substr(0, end), "");
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
+    ShowProblemOnce(explanation);
+}
+
+void ShowProblemOnce(const std::string& explanation) {
     if (!ShownProblems().insert(explanation).second) return;
     MainWindow().ShowMessage(
         {explanation, kAppTitle, MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok});

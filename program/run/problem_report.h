@@ -13,6 +13,10 @@ namespace orvenda {
 // message box unless this run has shown it already. Empty text does nothing.
 void ReportLibraryProblem(const std::string& explanation);
 
+// Shows `explanation` in a message box unless this run has shown it already: one that a
+// spread load's worker found, and logged, on its DC.
+void ShowProblemOnce(const std::string& explanation);
+
 // A run or a connection test starts: every explanation gets its box again.
 void ForgetShownProblems();
 

@@ -53,8 +53,10 @@ std::string JournalText(const RunJournal& journal) {
          << "state: " << (journal.complete ? "complete" : "interrupted") << '\n'
          << "target: " << (journal.target.domain ? "domain" : "machine") << '\n'
          << "name: " << Escaped(journal.target.name) << '\n'
-         << "pdc: " << YesNo(journal.target.applyToPdc) << '\n'
-         << "action: " << journal.action << '\n'
+         << "pdc: " << YesNo(journal.target.applyToPdc) << '\n';
+    // Only where it holds, so that a journal of any other load reads as it always has.
+    if (journal.target.spread) text << "spread: yes\n";
+    text << "action: " << journal.action << '\n'
          << "passwords: " << journal.passwordOption << '\n'
          << "must change: " << YesNo(journal.mustChange) << '\n'
          << "server: " << Escaped(journal.server) << '\n';
@@ -94,6 +96,8 @@ class JournalReader {
         Setting("target", [&] { return Choose(journal.target.domain, "domain", "machine"); });
         Setting("name", [&] { return Unescape(journal.target.name); });
         Setting("pdc", [&] { return Choose(journal.target.applyToPdc, "yes", "no"); });
+        if (NextKeyIs("spread"))
+            Setting("spread", [&] { return Choose(journal.target.spread, "yes", "no"); });
         Setting("action",
                 [&] { return Number(journal.action, kActionAddIgnoreExisting, kActionDelete); });
         Setting("passwords",

@@ -21,11 +21,20 @@ constexpr mode_t kLogMode = 0644;
 
 // Where the lines go instead of the file, while a preview keeps them.
 std::vector<std::string>* gMemoryLog = nullptr;
+// Where the lines go, formatted, while a spread load's worker keeps them.
+std::vector<std::string>* gFormattedMemoryLog = nullptr;
+
+void AppendToLogFile(std::string_view lines) {
+    const FileDescriptor file =
+        OpenRegularFile(gsLogFile, O_WRONLY | O_APPEND | O_CREAT, kLogMode, kWhat);
+    WriteAll(file, lines, gsLogFile, kWhat);
+}
 
 }  // namespace
 
 void OpenLog(LogStart start) {
     gMemoryLog = nullptr;
+    gFormattedMemoryLog = nullptr;
     gLogStarted = false;
     gsLogFile = platform::system::StateFolder() + "/" + kLogFileName;
     if (start == LogStart::Append && ::access(gsLogFile.c_str(), F_OK) == 0) {
@@ -44,6 +53,7 @@ void OpenLog(LogStart start) {
 
 void CloseLog() {
     gMemoryLog = nullptr;
+    gFormattedMemoryLog = nullptr;
     gsLogFile.clear();
 }
 
@@ -57,11 +67,25 @@ void WriteLog(std::string_view text, std::optional<std::string_view> firstColumn
         gMemoryLog->emplace_back(text);
         return;
     }
-    if (gsLogFile.empty()) return;
-    const FileDescriptor file =
-        OpenRegularFile(gsLogFile, O_WRONLY | O_APPEND | O_CREAT, kLogMode, kWhat);
-    WriteAll(file, TwoColumnLine(firstColumn ? *firstColumn : FormatLocalTime("%X"), text),
-             gsLogFile, kWhat);
+    if (gFormattedMemoryLog == nullptr && gsLogFile.empty()) return;
+    std::string line = TwoColumnLine(firstColumn ? *firstColumn : FormatLocalTime("%X"), text);
+    if (gFormattedMemoryLog != nullptr) {
+        gFormattedMemoryLog->push_back(std::move(line));
+    } else {
+        AppendToLogFile(line);
+    }
+}
+
+void KeepFormattedLogInMemory(std::vector<std::string>& lines) {
+    CloseLog();
+    gFormattedMemoryLog = &lines;
+}
+
+void WriteFormattedLog(const std::vector<std::string>& lines) {
+    if (gsLogFile.empty() || lines.empty()) return;
+    std::string text;
+    for (const std::string& line : lines) text += line;
+    AppendToLogFile(text);
 }
 
 }  // namespace orvenda

@@ -28,6 +28,14 @@ void CloseLog();
 // CloseLog: a preview reports what pre-processing found and leaves the last run's log alone.
 void KeepLogInMemory(std::vector<std::string>& lines);
 
+// Keeps each line as the log file would have it, time column and all, in `lines` instead of
+// writing it, until the next OpenLog or CloseLog: a spread load's worker hands its lines to the
+// run that writes the log.
+void KeepFormattedLogInMemory(std::vector<std::string>& lines);
+
+// Appends lines that KeepFormattedLogInMemory kept, as they are.
+void WriteFormattedLog(const std::vector<std::string>& lines);
+
 // Appends one line: the time of day in the first column, or `firstColumn` when given (the
 // empty text makes an indented line), padded to the next 14-character zone, then `text`.
 // Does nothing before the first OpenLog (or KeepLogInMemory).

@@ -30,6 +30,7 @@ struct TargetSettings {
     bool domain = false;     // the domain option; else the machine option
     std::string name;        // the name box, as typed
     bool applyToPdc = true;  // "Apply changes to the PDC" (machine targets only)
+    bool spread = false;     // the load shared among the domain's writable DCs (batch --spread)
 
     bool operator==(const TargetSettings&) const = default;
 };

@@ -175,6 +175,23 @@ const UsageRow kUsageRows[] = {
      "orvenda: unknown option '-platform'",
      true},
     {"ShortOption", {"-h"}, "orvenda: unknown option '-h'", true},
+    {"SpreadWithoutADomain",
+     {"--spread", "--users", "u.txt"},
+     "orvenda: --spread shares a load among the writable domain controllers of a domain: "
+     "--domain NAME --spread",
+     false},
+    {"SpreadOnAMachine",
+     {"--machine", "pc1", "--spread"},
+     "orvenda: --spread and --machine cannot be combined: give --spread or --machine NAME",
+     false},
+    {"SpreadResumed",
+     {"--resume", "--spread"},
+     "orvenda: --spread and --resume cannot be combined: give --spread or --resume",
+     false},
+    {"SpreadPreviewed",
+     {"--domain", "D", "--spread", "--preview"},
+     "orvenda: --spread and --preview cannot be combined: give --spread or --preview",
+     false},
     {"AFileWithoutItsOption",
      {"users.txt"},
      "orvenda: unexpected argument 'users.txt'; data files follow their option, as in --users "
@@ -290,7 +307,7 @@ TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
         if (it->str() == "--help" || it->str() == "--version") continue;
         EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
     }
-    EXPECT_EQ(options, 21);
+    EXPECT_EQ(options, 22);
     EXPECT_NE(help.find("/home/operator/.local/state/orvenda/Orvenda.Log"), std::string::npos);
 }
 

@@ -200,6 +200,24 @@ TEST_P(LeftOverPasswordTest, IsSettledByAskingTheTarget) {
 INSTANTIATE_TEST_SUITE_P(Passwords, LeftOverPasswordTest, ::testing::ValuesIn(kLeftOvers),
                          RowName());
 
+// A spread load killed while its workers held passwords: each record is settled on the DC it
+// names, and goes.
+TEST_F(PasswordsTest, WhatASpreadLoadsWorkersLeftHeldIsSettledEachOnItsDc) {
+    PendingPassword(WorkerPendingPasswordFileName(0, 1)).Hold({"\\\\DC1", "ann", "ann111"});
+    PendingPassword(WorkerPendingPasswordFileName(1, 3)).Hold({"\\\\DC2", "bob", "bob222"});
+    target.users = {"bob"};
+    {
+        PasswordFile file = Open(PasswordFile::Start::Append);
+        EXPECT_THAT(target.asked, ::testing::UnorderedElementsAre("\\\\DC1 ann ann111",
+                                                                  "\\\\DC2 bob bob222"));
+    }
+    EXPECT_EQ(ReadFileBytes(filePath), std::string(kHeading) + "bob           bob222\r\n");
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(kPendingPasswordFileName))
+            << entry.path();
+    }
+}
+
 TEST_F(PasswordsTest, ALeftOverPasswordTheTargetCannotSettleStopsTheRunAndStaysPending) {
     StoppedWhileHolding("bob", "bob456");
     const std::string record = Record();
