@@ -8,6 +8,10 @@
 
 namespace orvenda {
 
+// Learns, while the target answers, the domain it belongs to and that domain's writable
+// controllers, for FindOtherController to fall back on.
+void LearnTargetDomain();
+
 // Another domain controller of the target's domain that answers and takes writes, with the
 // two leading backslashes; nothing for a target that is one machine, or when there is none.
 // `dead` is the controller that stopped answering, never the answer.

@@ -11,6 +11,7 @@
 #include "program/datafiles/rejects_file.h"
 #include "program/datafiles/strong_password.h"
 #include "program/run/connection_test.h"
+#include "program/run/controller_finder.h"
 #include "program/run/load_journal.h"
 #include "program/run/prompts.h"
 #include "program/run/run_error.h"
@@ -94,6 +95,7 @@ RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCoun
     std::string testMessage;
     if (TestTarget(testMessage, strongPasswords) != 0) StopWithTestFailure(testMessage);
     const std::vector<std::string> spreadTargets = SpreadTargets(MainWindow().ReadTargetSettings());
+    LearnTargetDomain();
     if (!ConfirmContinue("Orvenda is about to attempt at least " + std::to_string(itemCount) +
                          " change(s) to the target SAM database " + TargetsText(spreadTargets) +
                          ".")) {

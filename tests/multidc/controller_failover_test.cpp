@@ -16,6 +16,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/batch/piped_program.h"
 #include "tests/batch/program_copy.h"
@@ -67,7 +68,16 @@ void ExpectEachUserOnceOnEachDc(const testing::TestDomain& domain,
     }
 }
 
-TEST(ControllerFailoverDomainTest, DcKilledMidLoadIsReplacedWithoutADuplicate) {
+// How the load names its target: the domain, or dc1 as a machine whose domain's PDC it is (a
+// dead machine cannot say which domain it belonged to).
+struct TargetRow {
+    const char* name;
+    bool byDomain;
+};
+
+class ControllerFailoverTargetTest : public ::testing::TestWithParam<TargetRow> {};
+
+TEST_P(ControllerFailoverTargetTest, DcKilledMidLoadIsReplacedWithoutADuplicate) {
     const std::optional<testing::TestDomain> domain = testing::TestDomain::FromEnvironment();
     if (!domain) GTEST_SKIP() << testing::kNoTwoDcDomain;
     const testing::TempFolder data;
@@ -75,9 +85,15 @@ TEST(ControllerFailoverDomainTest, DcKilledMidLoadIsReplacedWithoutADuplicate) {
     const testing::ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
     const testing::ProgramCopy copy;
 
-    testing::PipedProgram load(
-        copy.program(), {"--domain", domain->domain(), "--users", users, "--passwords", "random",
-                         "--dc-wait", "2", "--no-pause", "--yes"});
+    const std::vector<std::string> target =
+        GetParam().byDomain ? std::vector<std::string>{"--domain", domain->domain()}
+                            : std::vector<std::string>{"--machine", domain->ServerName(Dc::First)};
+    std::vector<std::string> arguments = target;
+    for (const char* argument : {"--users", users.c_str(), "--passwords", "random", "--dc-wait",
+                                 "2", "--no-pause", "--yes"}) {
+        arguments.emplace_back(argument);
+    }
+    testing::PipedProgram load(copy.program(), arguments);
     ASSERT_TRUE(load.WaitForError("Loading..."));
     std::mt19937 random{std::random_device{}()};
     std::this_thread::sleep_for(
@@ -107,6 +123,11 @@ TEST(ControllerFailoverDomainTest, DcKilledMidLoadIsReplacedWithoutADuplicate) {
     }
     ExpectEachUserOnceOnEachDc(*domain, copy, "fo", kUsers);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, ControllerFailoverTargetTest,
+                         ::testing::Values(TargetRow{"Domain", true},
+                                           TargetRow{"PdcOfMachine", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ControllerFailoverDomainTest, RidPoolUsedUpWithTheRidMasterDownStopsTheLoadResumably) {
     const std::optional<testing::TestDomain> domain = testing::TestDomain::FromEnvironment();
