@@ -192,6 +192,10 @@ const UsageRow kUsageRows[] = {
      {"--domain", "D", "--spread", "--preview"},
      "orvenda: --spread and --preview cannot be combined: give --spread or --preview",
      false},
+    {"SpreadVerified",
+     {"--domain", "D", "--spread", "--verify"},
+     "orvenda: --spread and --verify cannot be combined: give --spread or --verify",
+     false},
     {"AFileWithoutItsOption",
      {"users.txt"},
      "orvenda: unexpected argument 'users.txt'; data files follow their option, as in --users "
