@@ -1,0 +1,92 @@
+#include "program/batch/standard_input_copy.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <string_view>
+
+#include "platform/system/program_folder.h"
+#include "program/batch/terminal_output.h"
+#include "program/run/program_file.h"
+#include "program/run/run_error.h"
+
+namespace orvenda::batch {
+namespace {
+
+constexpr std::string_view kCopyPrefix = "Orvenda.Stdin.";
+constexpr std::string_view kWhat = "copy of standard input";
+
+bool IsCopyOfStandardInput(const std::string& path) {
+    return path.starts_with(platform::system::StateFolder() + "/" + std::string(kCopyPrefix));
+}
+
+// Whether the journal in the state folder is of a load that has not finished and reads `path`.
+// A journal that cannot be read counts as one: the copy is kept rather than lost.
+bool UnfinishedLoadReads(const std::string& path) {
+    try {
+        const std::optional<RunJournal> journal = ReadRunJournal();
+        if (!journal || journal->complete) return false;
+        for (const JournalFile& file : journal->files) {
+            if (file.name == path) return true;
+        }
+        return false;
+    } catch (const RunError&) {
+        return true;
+    }
+}
+
+void CopyAll(int from, const FileDescriptor& to, const std::string& path) {
+    std::array<char, 65536> buffer;
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got == 0) return;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw SystemError("Cannot read standard input into '" + path + "'", errno);
+        }
+        WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(got)), path, kWhat);
+    }
+}
+
+}  // namespace
+
+StandardInputCopy::StandardInputCopy() {
+    std::string pattern =
+        platform::system::PrepareStateFolder() + "/" + std::string(kCopyPrefix) + "XXXXXX";
+    // mkostemp makes the file with mode 0600 and a name no other run has.
+    const FileDescriptor file(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!file.valid()) {
+        throw SystemError("Cannot make a copy of standard input in '" +
+                              platform::system::StateFolder() + "'",
+                          errno);
+    }
+    path_ = pattern;
+    try {
+        CopyAll(STDIN_FILENO, file, path_);
+    } catch (...) {
+        ::unlink(path_.c_str());
+        throw;
+    }
+}
+
+StandardInputCopy::~StandardInputCopy() {
+    if (UnfinishedLoadReads(path_)) {
+        WriteText(STDERR_FILENO, "orvenda: standard input is kept in '" + path_ +
+                                     "': the interrupted load reads it again when it is "
+                                     "finished (--resume), which removes it.\n");
+        return;
+    }
+    ::unlink(path_.c_str());
+}
+
+void RemoveStandardInputCopies(const RunJournal& journal) {
+    if (!journal.complete) return;
+    for (const JournalFile& file : journal.files) {
+        if (IsCopyOfStandardInput(file.name)) ::unlink(file.name.c_str());
+    }
+}
+
+}  // namespace orvenda::batch
