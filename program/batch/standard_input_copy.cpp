@@ -59,9 +59,9 @@ StandardInputCopy::StandardInputCopy() {
     // mkostemp makes the file with mode 0600 and a name no other run has.
     const FileDescriptor file(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!file.valid()) {
-        throw SystemError("Cannot make a copy of standard input in '" +
-                              platform::system::StateFolder() + "'",
-                          errno);
+        throw SystemError(
+            "Cannot make a copy of standard input in '" + platform::system::StateFolder() + "'",
+            errno);
     }
     path_ = pattern;
     try {

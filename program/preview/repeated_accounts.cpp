@@ -28,16 +28,15 @@ std::vector<RepeatedAccount> FindRepeatedAccounts(const std::vector<PreviewLine>
     std::map<std::string, std::size_t> indexByName;
     for (const PreviewLine& line : lines) {
         if (line.name.empty() || line.kind == "membership") continue;
-        const auto [at, first] =
-            indexByName.try_emplace(AccountKey(line.name), accounts.size());
+        const auto [at, first] = indexByName.try_emplace(AccountKey(line.name), accounts.size());
         if (first) accounts.push_back({line.kind, line.name, {}, 0, LaterLinesEffect(action)});
         accounts[at->second].lines.push_back(line.line);
     }
     std::erase_if(accounts,
                   [](const RepeatedAccount& account) { return account.lines.size() < 2; });
     for (RepeatedAccount& account : accounts) {
-        account.winner = action == kActionAddUpdateExisting ? account.lines.back()
-                                                            : account.lines.front();
+        account.winner =
+            action == kActionAddUpdateExisting ? account.lines.back() : account.lines.front();
     }
     return accounts;
 }

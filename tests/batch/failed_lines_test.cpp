@@ -22,15 +22,14 @@ using testing::ProgramResult;
 struct VerbosityRow {
     const char* name;
     std::vector<std::string> options;
-    bool failuresSaid;
     bool changesSaid;
-    bool phasesSaid;  // the phases and the summary
+    bool phasesSaid;  // the phases, the failed lines and the summary
 };
 
 const VerbosityRow kVerbosityRows[] = {
-    {"Normal", {}, true, false, true},
-    {"Verbose", {"--verbose"}, true, true, true},
-    {"Quiet", {"--quiet"}, false, false, false},
+    {"Normal", {}, false, true},
+    {"Verbose", {"--verbose"}, true, true},
+    {"Quiet", {"--quiet"}, false, false},
 };
 
 class FailedLinesTest : public testing::BatchProgramTest,
@@ -41,32 +40,27 @@ TEST_P(FailedLinesTest, AreToldAsTheyHappen) {
     const std::string users = data.WriteFile("users.txt", "jsmith,John Smith,,,,,\r\n,,\r\n");
     const std::string relationships =
         data.WriteFile("relationships.txt", "jsmith,Nowhere\r\njsmith,Sales\r\n");
-    std::vector<std::string> arguments = {"--yes",     "--no-pause", "--groups",
-                                          groups,      "--users",    users,
-                                          "--relationships", relationships};
+    std::vector<std::string> arguments = {
+        "--yes",   "--no-pause", "--groups",        groups,
+        "--users", users,        "--relationships", relationships};
     arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
     const ProgramResult run = testing::RunProgram(copy.program(), arguments);
     EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_EQ(run.out,
-              "Data load complete. One or more items were invalid or rejected.\n\nSee " +
-                  copy.PathOf("Orvenda.Log") +
-                  " for details.\nInvalid or rejected lines, to fix and load again: '" +
-                  copy.PathOf("Orvenda.Rejects.Users.txt") + "', '" +
-                  copy.PathOf("Orvenda.Rejects.Relationships.txt") + "'\n");
+    EXPECT_EQ(run.out, "Data load complete. One or more items were invalid or rejected.\n\nSee " +
+                           copy.PathOf("Orvenda.Log") +
+                           " for details.\nInvalid or rejected lines, to fix and load again: '" +
+                           copy.PathOf("Orvenda.Rejects.Users.txt") + "', '" +
+                           copy.PathOf("Orvenda.Rejects.Relationships.txt") + "'\n");
     EXPECT_THAT(Log(), HasSubstr("Line 2: Too few fields."));
 
-    const std::string failures =
-        users + ":2: Too few fields.\n" + relationships +
-        ":1: Failed to add user 'jsmith' to global group 'Nowhere' : The group name could not "
-        "be found.\n";
+    const std::string invalid = users + ":2: Too few fields.\n";
+    const std::string rejected = relationships +
+                                 ":1: Failed to add user 'jsmith' to global group 'Nowhere' : "
+                                 "The group name could not be found.\n";
     const std::string told =
-        GetParam().changesSaid
-            ? groups + ":1: Sales: created\n" + users + ":1: jsmith: created\n" + users +
-                  ":2: Too few fields.\n" + relationships +
-                  ":1: Failed to add user 'jsmith' to global group 'Nowhere' : The group name "
-                  "could not be found.\n" +
-                  relationships + ":2: jsmith: created\n"
-            : failures;
+        GetParam().changesSaid ? groups + ":1: Sales: created\n" + users + ":1: jsmith: created\n" +
+                                     invalid + rejected + relationships + ":2: jsmith: created\n"
+                               : invalid + rejected;
     const auto loading = run.err.find("Loading...\n");
     const auto summary = run.err.find("File           Lines");
     if (!GetParam().phasesSaid) {

@@ -22,9 +22,9 @@ namespace {
 using testing::FindUser;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using ::testing::SizeIs;
 using testing::PipedProgram;
 using testing::ProgramResult;
+using ::testing::SizeIs;
 using testing::StandardOutput;
 
 class StandardInputTest : public testing::BatchProgramTest {
@@ -61,15 +61,16 @@ class StandardInputCommandTest : public StandardInputTest,
                                  public ::testing::WithParamInterface<CommandRow> {};
 
 TEST_P(StandardInputCommandTest, ReadsThePipedLinesAndLeavesNoCopy) {
-    const std::string lines = data.WriteFile("piped.txt", "jsmith,John Smith,,,,,\r\nmbrown,,,,,,\r\n");
+    const std::string lines =
+        data.WriteFile("piped.txt", "jsmith,John Smith,,,,,\r\nmbrown,,,,,,\r\n");
     const ProgramResult run = RunWithInput(GetParam().arguments, lines);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr(GetParam().shown));
     EXPECT_THAT(CopiesLeft(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(StandardInput, StandardInputCommandTest,
-                         ::testing::ValuesIn(kCommandRows), testing::RowName());
+INSTANTIATE_TEST_SUITE_P(StandardInput, StandardInputCommandTest, ::testing::ValuesIn(kCommandRows),
+                         testing::RowName());
 
 TEST_F(StandardInputTest, ItsFailedLinesAreNamedAsGrepNamesThem) {
     const std::string lines = data.WriteFile("piped.txt", "jsmith,John Smith,,,,,\r\n,,\r\n");
@@ -96,7 +97,8 @@ TEST_F(StandardInputTest, AnInterruptedLoadKeepsItsCopyUntilResumed) {
     EXPECT_THAT(load.err(), HasSubstr("standard input is kept in '" + kept[0] + "'"));
     EXPECT_FALSE(FindUser("user300"));
 
-    const ProgramResult resumed = testing::RunProgram(copy.program(), {"--resume", "--yes", "--no-pause"});
+    const ProgramResult resumed =
+        testing::RunProgram(copy.program(), {"--resume", "--yes", "--no-pause"});
     EXPECT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_TRUE(FindUser("user300"));
     EXPECT_THAT(CopiesLeft(), IsEmpty());
