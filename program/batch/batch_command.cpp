@@ -119,6 +119,10 @@ std::optional<RunJournal> InterruptedLoad() {
 int ResumeLoad(const BatchOptions& options) {
     const std::optional<RunJournal> interrupted = InterruptedLoad();
     if (!interrupted) return kExitFailure;
+    if (const std::string refusal = MissingCopyRefusal(*interrupted); !refusal.empty()) {
+        WriteText(STDERR_FILENO, "orvenda: " + refusal + "\n");
+        return kExitFailure;
+    }
     if (options.resumeTarget) {
         const std::string refusal = ResumeTargetRefusal(interrupted->target, *options.resumeTarget);
         if (!refusal.empty()) {

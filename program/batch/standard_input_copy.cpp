@@ -89,4 +89,16 @@ void RemoveStandardInputCopies(const RunJournal& journal) {
     }
 }
 
+std::string MissingCopyRefusal(const RunJournal& journal) {
+    for (const FileKind kind : kAllFileKinds) {
+        const std::string& name = journal.files[static_cast<std::size_t>(kind) - 1].name;
+        if (!IsCopyOfStandardInput(name) || ::access(name.c_str(), F_OK) == 0) continue;
+        return "the interrupted load read its " + std::string(FileKindName(kind)) +
+               " from standard input, and the copy of it, '" + name +
+               "', is gone, so --resume cannot finish it. Load the lines it had not loaded (the "
+               "run log says where it stopped) as a new run.";
+    }
+    return {};
+}
+
 }  // namespace orvenda::batch

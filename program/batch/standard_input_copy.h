@@ -31,4 +31,8 @@ class StandardInputCopy {
 // load went through to its end.
 void RemoveStandardInputCopies(const RunJournal& journal);
 
+// Why the load of `journal` cannot be resumed: the copy of standard input it read is gone, and
+// standard input cannot be read again. Empty when no copy of it is missing.
+std::string MissingCopyRefusal(const RunJournal& journal);
+
 }  // namespace orvenda::batch

@@ -39,6 +39,24 @@ class StandardInputTest : public testing::BatchProgramTest {
         }
         return copies;
     }
+    // A load of 300 users from standard input, stopped by SIGTERM after its first hundred: the
+    // copy it keeps.
+    std::string InterruptedLoadsCopy() const {
+        PipedProgram load(copy.program(), {"--yes", "--users", "-"}, StandardOutput::Captured,
+                          LongUserFile(300));
+        EXPECT_TRUE(load.WaitForError("Loading...\n")) << load.err();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        load.Signal(SIGTERM);
+        EXPECT_EQ(load.Finish(), 3) << load.err();
+        const std::vector<std::string> kept = CopiesLeft();
+        EXPECT_THAT(kept, SizeIs(1));
+        if (kept.empty()) return {};
+        EXPECT_THAT(load.err(), HasSubstr("standard input is kept in '" + kept[0] + "'"));
+        return kept[0];
+    }
+    ProgramResult Resume() const {
+        return testing::RunProgram(copy.program(), {"--resume", "--yes", "--no-pause"});
+    }
     ProgramResult RunWithInput(const std::vector<std::string>& arguments,
                                const std::string& input) const {
         return testing::RunProgram(copy.program(), arguments, StandardOutput::Captured, input);
@@ -86,22 +104,30 @@ TEST_F(StandardInputTest, ItsFailedLinesAreNamedAsGrepNamesThem) {
 // The interrupted load's journal names the copy, which --resume reads again; it goes once the
 // load is finished.
 TEST_F(StandardInputTest, AnInterruptedLoadKeepsItsCopyUntilResumed) {
-    PipedProgram load(copy.program(), {"--yes", "--users", "-"}, StandardOutput::Captured,
-                      LongUserFile(300));
-    ASSERT_TRUE(load.WaitForError("Loading...\n")) << load.err();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    load.Signal(SIGTERM);
-    EXPECT_EQ(load.Finish(), 3) << load.err();
-    const std::vector<std::string> kept = CopiesLeft();
-    ASSERT_THAT(kept, SizeIs(1));
-    EXPECT_THAT(load.err(), HasSubstr("standard input is kept in '" + kept[0] + "'"));
+    ASSERT_FALSE(InterruptedLoadsCopy().empty());
     EXPECT_FALSE(FindUser("user300"));
 
-    const ProgramResult resumed =
-        testing::RunProgram(copy.program(), {"--resume", "--yes", "--no-pause"});
+    const ProgramResult resumed = Resume();
     EXPECT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_TRUE(FindUser("user300"));
     EXPECT_THAT(CopiesLeft(), IsEmpty());
+}
+
+// Standard input cannot be read again: without its copy the load cannot be finished.
+TEST_F(StandardInputTest, AResumeWhoseCopyIsGoneIsRefusedWithWhatToDo) {
+    const std::string kept = InterruptedLoadsCopy();
+    ASSERT_FALSE(kept.empty());
+    std::filesystem::remove(kept);
+
+    const ProgramResult resumed = Resume();
+    EXPECT_EQ(resumed.status, 1) << resumed.err;
+    EXPECT_EQ(resumed.err,
+              "orvenda: the interrupted load read its user file from standard "
+              "input, and the copy of it, '" +
+                  kept +
+                  "', is gone, so --resume cannot finish it. Load the lines it had "
+                  "not loaded (the run log says where it stopped) as a new run.\n");
+    EXPECT_FALSE(FindUser("user300"));
 }
 
 TEST_F(StandardInputTest, AnEmptyStandardInputStopsTheRunAndLeavesNoCopy) {
