@@ -37,7 +37,7 @@ OperationResult AddGroup(const std::string& server, int32_t global, const std::s
             CallStep::Update, groupName, "",
             [&] { return halvern::SetGroupInfo(global, server, groupName, group); }, retry);
         NoteFailedCall(result, update,
-                    "Failed to update group '" + groupName + "' in the target SAM database: ");
+                       "Failed to update group '" + groupName + "' in the target SAM database: ");
         return result;
     }
     if (lookup.status == halvern::kGroupNotFound) {
@@ -46,7 +46,7 @@ OperationResult AddGroup(const std::string& server, int32_t global, const std::s
             [&] { return halvern::CreateGroup(global, server, groupName, comment); }, retry);
         result.accountCreated = create.status == halvern::kSuccess;
         NoteFailedCall(result, create,
-                    "Failed to create group '" + groupName + "' in the target SAM database: ");
+                       "Failed to create group '" + groupName + "' in the target SAM database: ");
         return result;
     }
     NoteFailedCall(result, lookup, "Add Group failed: ");
@@ -70,7 +70,7 @@ OperationResult RemoveGroup(const std::string& server, int32_t global, const std
             },
             retry);
         NoteFailedCall(result, removal,
-                    "Failed to delete group '" + groupName + "' from the target SAM database: ");
+                       "Failed to delete group '" + groupName + "' from the target SAM database: ");
         return result;
     }
     if (lookup.status == halvern::kGroupNotFound) {

@@ -70,7 +70,7 @@ OperationResult AddUser(const std::string& server, const std::string& name,
             CallStep::Update, name, "", [&] { return halvern::SetUserInfo(server, name, user); },
             retry);
         NoteFailedUserCall(result, update,
-                    "Failed to update user  '" + name + "' in the target SAM database: ");
+                           "Failed to update user  '" + name + "' in the target SAM database: ");
         return result;
     }
 
@@ -93,7 +93,7 @@ OperationResult AddUser(const std::string& server, const std::string& name,
             retry);
         result.accountCreated = create.status == halvern::kSuccess;
         NoteFailedUserCall(result, create,
-                    "Failed to create user '" + name + "' in the target SAM database: ");
+                           "Failed to create user '" + name + "' in the target SAM database: ");
         return result;
     }
 
@@ -111,7 +111,7 @@ std::optional<bool> FinishInterruptedCreate(const std::string& server, const std
     if (lookup.status == halvern::kUserNotFound) return false;
     if (lookup.status != halvern::kSuccess) {
         NoteFailedUserCall(result, lookup,
-                    "Failed to look up user '" + name + "' in the target SAM database: ");
+                           "Failed to look up user '" + name + "' in the target SAM database: ");
         return std::nullopt;
     }
     // A create made of several calls (a domain's) may have stopped between them, leaving the
@@ -122,8 +122,9 @@ std::optional<bool> FinishInterruptedCreate(const std::string& server, const std
     const CallOutcome update = result.Call(
         CallStep::Update, name, "", [&] { return halvern::SetUserInfo(server, name, user); },
         retry);
-    NoteFailedUserCall(result, update,
-                "Failed to finish creating user '" + name + "' in the target SAM database: ");
+    NoteFailedUserCall(
+        result, update,
+        "Failed to finish creating user '" + name + "' in the target SAM database: ");
     return update.status == halvern::kSuccess ? std::optional<bool>(true) : std::nullopt;
 }
 
@@ -143,7 +144,7 @@ OperationResult RemoveUser(const std::string& server, const std::string& name,
             },
             retry);
         NoteFailedUserCall(result, removal,
-                    "Failed to delete user '" + name + "' from the target SAM database: ");
+                           "Failed to delete user '" + name + "' from the target SAM database: ");
         return result;
     }
     if (lookup.status == halvern::kUserNotFound) {

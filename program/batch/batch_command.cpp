@@ -134,9 +134,7 @@ int ResumeLoad(const BatchOptions& options) {
                                 options.confirmLoad, Progress::Shown, options.verbosity);
     const platform::system::InterruptHandler interrupts;
     const RunResult result = ResumeCommand(*interrupted, options.settings.pauses);
-    if (const std::optional<RunJournal> finished = ReadRunJournal()) {
-        RemoveStandardInputCopies(*finished);
-    }
+    RemoveCopiesOfAFinishedLoad();
     return LoadStatus(window, FileNamesOf(*interrupted), result);
 }
 

@@ -201,7 +201,7 @@ constexpr std::pair<std::string_view, std::string_view> kExclusiveOptions[] = {
 
 // The short forms that every tool knows.
 constexpr std::pair<std::string_view, std::string_view> kShortOptions[] = {{"-h", "--help"},
-                                                                          {"-V", "--version"}};
+                                                                           {"-V", "--version"}};
 
 // The option that ends the options: whatever follows is not an option.
 constexpr std::string_view kEndOfOptions = "--";
@@ -260,8 +260,8 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::
             continue;
         }
         const auto equals = argument.find('=');
-        const std::size_t index = optionsEnded ? std::size(kOptionSpecs)
-                                               : IndexOf(argument.substr(0, equals));
+        const std::size_t index =
+            optionsEnded ? std::size(kOptionSpecs) : IndexOf(argument.substr(0, equals));
         if (index == std::size(kOptionSpecs)) return NotAnOption(argument, optionsEnded);
         const OptionSpec& spec = kOptionSpecs[index];
         const std::string name(spec.name);

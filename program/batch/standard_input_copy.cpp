@@ -4,8 +4,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <exception>
+#include <optional>
 #include <string_view>
 
 #include "platform/system/program_folder.h"
@@ -23,19 +26,28 @@ bool IsCopyOfStandardInput(const std::string& path) {
     return path.starts_with(platform::system::StateFolder() + "/" + std::string(kCopyPrefix));
 }
 
+// The journal in the state folder, or why it cannot be read.
+struct JournalRead {
+    std::optional<RunJournal> journal;
+    bool unreadable = false;
+};
+
+JournalRead ReadJournal() {
+    try {
+        return {ReadRunJournal(), false};
+    } catch (const std::exception&) {
+        return {std::nullopt, true};
+    }
+}
+
 // Whether the journal in the state folder is of a load that has not finished and reads `path`.
 // A journal that cannot be read counts as one: the copy is kept rather than lost.
 bool UnfinishedLoadReads(const std::string& path) {
-    try {
-        const std::optional<RunJournal> journal = ReadRunJournal();
-        if (!journal || journal->complete) return false;
-        for (const JournalFile& file : journal->files) {
-            if (file.name == path) return true;
-        }
-        return false;
-    } catch (const RunError&) {
-        return true;
-    }
+    const JournalRead read = ReadJournal();
+    if (read.unreadable) return true;
+    if (!read.journal || read.journal->complete) return false;
+    return std::ranges::any_of(read.journal->files,
+                               [&path](const JournalFile& file) { return file.name == path; });
 }
 
 void CopyAll(int from, const FileDescriptor& to, const std::string& path) {
@@ -82,9 +94,10 @@ StandardInputCopy::~StandardInputCopy() {
     ::unlink(path_.c_str());
 }
 
-void RemoveStandardInputCopies(const RunJournal& journal) {
-    if (!journal.complete) return;
-    for (const JournalFile& file : journal.files) {
+void RemoveCopiesOfAFinishedLoad() {
+    const JournalRead read = ReadJournal();
+    if (!read.journal || !read.journal->complete) return;
+    for (const JournalFile& file : read.journal->files) {
         if (IsCopyOfStandardInput(file.name)) ::unlink(file.name.c_str());
     }
 }

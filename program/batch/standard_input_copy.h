@@ -27,9 +27,9 @@ class StandardInputCopy {
     std::string path_;
 };
 
-// Removes the copies of standard input that a load kept for --resume, once `journal` says the
-// load went through to its end.
-void RemoveStandardInputCopies(const RunJournal& journal);
+// Removes the copies of standard input that a load kept for --resume, once the journal in the
+// state folder says the load went through to its end.
+void RemoveCopiesOfAFinishedLoad();
 
 // Why the load of `journal` cannot be resumed: the copy of standard input it read is gone, and
 // standard input cannot be read again. Empty when no copy of it is missing.

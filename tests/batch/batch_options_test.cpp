@@ -23,8 +23,8 @@ std::string Describe(const BatchOptions& o) {
          << o.settings.action << " passwords " << o.settings.passwordOption
          << (o.settings.mustChange ? " must change" : "") << (o.settings.pauses ? "; pauses" : "")
          << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'"
-         << (o.format == PreviewFormat::Json ? "; json" : "") << "; wait "
-         << o.targetWaitSeconds << "; verbosity " << static_cast<int>(o.verbosity);
+         << (o.format == PreviewFormat::Json ? "; json" : "") << "; wait " << o.targetWaitSeconds
+         << "; verbosity " << static_cast<int>(o.verbosity);
     if (o.resumeTarget) {
         text << "; resumed at " << (o.resumeTarget->domain ? "domain" : "machine") << " '"
              << o.resumeTarget->name << "'" << (o.resumeTarget->applyToPdc ? " PDC" : "");

@@ -38,8 +38,7 @@ class SpawnActions {
 // Starts the program with its standard error going to `err`, its standard output as `output`
 // says, to `out` when captured, and `input` as its standard input.
 pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
-            StandardOutput output, const std::string& input, OutputStream& out,
-            OutputStream& err) {
+            StandardOutput output, const std::string& input, OutputStream& out, OutputStream& err) {
     Pipe outPipe = MakePipe();
     Pipe errPipe = MakePipe();
     SpawnActions actions;

@@ -412,11 +412,9 @@ struct RepeatCase {
 
 const RepeatCase kRepeatCases[] = {
     {"AddIgnoreKeepsTheFirst", kActionAddIgnoreExisting,
-     "line 1 wins; the later line(s) do nothing",
-     "\"wins\": 1, \"later\": \"nothing\""},
+     "line 1 wins; the later line(s) do nothing", "\"wins\": 1, \"later\": \"nothing\""},
     {"AddUpdateKeepsTheLast", kActionAddUpdateExisting,
-     "line 5 wins; the later line(s) update it again",
-     "\"wins\": 5, \"later\": \"update-again\""},
+     "line 5 wins; the later line(s) update it again", "\"wins\": 5, \"later\": \"update-again\""},
     {"DeleteFailsTheLater", kActionDelete,
      "line 1 wins; the later line(s) fail: it is deleted by then",
      "\"wins\": 1, \"later\": \"fail\""},
