@@ -4,7 +4,6 @@
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/operation_failure.h"
 #include "program/accounts/target_rules.h"
-#include "program/run/run_log.h"
 
 namespace orvenda {
 namespace {
@@ -22,10 +21,6 @@ CallOutcome LookUpGroup(OperationResult& result, const std::string& server, int3
         retry);
 }
 
-void NoteFailure(OperationResult& result, const CallOutcome& call, std::string_view lineStart) {
-    if (LoggedFailure(call, lineStart)) result.failed = true;
-}
-
 }  // namespace
 
 OperationResult AddGroup(const std::string& server, int32_t global, const std::string& groupName,
@@ -41,8 +36,8 @@ OperationResult AddGroup(const std::string& server, int32_t global, const std::s
         const CallOutcome update = result.Call(
             CallStep::Update, groupName, "",
             [&] { return halvern::SetGroupInfo(global, server, groupName, group); }, retry);
-        NoteFailure(result, update,
-                    "Failed to update group '" + groupName + "' in the target SAM database: ");
+        NoteFailedCall(result, update,
+                       "Failed to update group '" + groupName + "' in the target SAM database: ");
         return result;
     }
     if (lookup.status == halvern::kGroupNotFound) {
@@ -50,11 +45,11 @@ OperationResult AddGroup(const std::string& server, int32_t global, const std::s
             CallStep::Create, groupName, "",
             [&] { return halvern::CreateGroup(global, server, groupName, comment); }, retry);
         result.accountCreated = create.status == halvern::kSuccess;
-        NoteFailure(result, create,
-                    "Failed to create group '" + groupName + "' in the target SAM database: ");
+        NoteFailedCall(result, create,
+                       "Failed to create group '" + groupName + "' in the target SAM database: ");
         return result;
     }
-    NoteFailure(result, lookup, "Add Group failed: ");
+    NoteFailedCall(result, lookup, "Add Group failed: ");
     return result;
 }
 
@@ -74,16 +69,16 @@ OperationResult RemoveGroup(const std::string& server, int32_t global, const std
                            : halvern::DeleteGroup(global, server, groupName);
             },
             retry);
-        NoteFailure(result, removal,
-                    "Failed to delete group '" + groupName + "' from the target SAM database: ");
+        NoteFailedCall(result, removal,
+                       "Failed to delete group '" + groupName + "' from the target SAM database: ");
         return result;
     }
     if (lookup.status == halvern::kGroupNotFound) {
-        WriteLog("The group '" + groupName + "' does not exist in the target SAM database.");
-        result.failed = true;
+        NoteFailure(result,
+                    "The group '" + groupName + "' does not exist in the target SAM database.");
         return result;
     }
-    NoteFailure(result, lookup, "Remove Group failed: ");
+    NoteFailedCall(result, lookup, "Remove Group failed: ");
     return result;
 }
 

@@ -53,9 +53,7 @@ OperationResult ChangeMemberships(const MembershipChange& change, const std::str
                            : halvern::LocalGroupAdjustMembers(selector, server, group, member);
             },
             retry);
-        if (LoggedFailure(call, FailureLineStart(change, global, member, group), "")) {
-            result.failed = true;
-        }
+        NoteFailedCall(result, call, FailureLineStart(change, global, member, group), "");
     }
     return result;
 }

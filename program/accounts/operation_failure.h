@@ -14,4 +14,11 @@ namespace orvenda {
 bool LoggedFailure(const CallOutcome& call, std::string_view lineStart,
                    std::optional<std::string_view> firstColumn = std::nullopt);
 
+// LoggedFailure for a call of `result`: a failure is also kept in `result`, which is failed.
+bool NoteFailedCall(OperationResult& result, const CallOutcome& call, std::string_view lineStart,
+                    std::optional<std::string_view> firstColumn = std::nullopt);
+
+// Logs `text`, a failure of `result` that is no library call's, keeps it there and fails it.
+void NoteFailure(OperationResult& result, std::string text);
+
 }  // namespace orvenda

@@ -54,6 +54,7 @@ int32_t CallWhileRefused(const std::function<int32_t()>& call, const RetryDecisi
 struct OperationResult {
     std::vector<CallOutcome> calls;  // every library call, in the order made
     bool failed = false;             // anything failed; the run log says what and why
+    std::vector<std::string> errors;  // each failure, as the run log words it
     bool accountCreated = false;     // the operation created the user or group it names
 
     // As the operations' Boolean has always read: true when the operation failed.

@@ -6,17 +6,15 @@
 #include "program/accounts/net_error_text.h"
 #include "program/accounts/operation_failure.h"
 #include "program/accounts/target_rules.h"
-#include "program/run/run_log.h"
 #include "program/run/run_state.h"
 
 namespace orvenda {
 namespace {
 
 // A failure is logged, and its text also kept in gsLastError.
-void NoteFailure(OperationResult& result, const CallOutcome& call, std::string_view lineStart) {
-    if (!LoggedFailure(call, lineStart)) return;
-    gsLastError = NetErrorText(call.status);
-    result.failed = true;
+void NoteFailedUserCall(OperationResult& result, const CallOutcome& call,
+                        std::string_view lineStart) {
+    if (NoteFailedCall(result, call, lineStart)) gsLastError = NetErrorText(call.status);
 }
 
 // The account flags of a new user: with no must-change, a password that never expires.
@@ -71,8 +69,8 @@ OperationResult AddUser(const std::string& server, const std::string& name,
         const CallOutcome update = result.Call(
             CallStep::Update, name, "", [&] { return halvern::SetUserInfo(server, name, user); },
             retry);
-        NoteFailure(result, update,
-                    "Failed to update user  '" + name + "' in the target SAM database: ");
+        NoteFailedUserCall(result, update,
+                           "Failed to update user  '" + name + "' in the target SAM database: ");
         return result;
     }
 
@@ -94,12 +92,12 @@ OperationResult AddUser(const std::string& server, const std::string& name,
             CallStep::Create, name, "", [&] { return halvern::CreateUser(server, created); },
             retry);
         result.accountCreated = create.status == halvern::kSuccess;
-        NoteFailure(result, create,
-                    "Failed to create user '" + name + "' in the target SAM database: ");
+        NoteFailedUserCall(result, create,
+                           "Failed to create user '" + name + "' in the target SAM database: ");
         return result;
     }
 
-    NoteFailure(result, lookup, "Add User failed: ");
+    NoteFailedUserCall(result, lookup, "Add User failed: ");
     return result;
 }
 
@@ -112,8 +110,8 @@ std::optional<bool> FinishInterruptedCreate(const std::string& server, const std
     const CallOutcome lookup = LookUpUser(result, server, name, user, retry);
     if (lookup.status == halvern::kUserNotFound) return false;
     if (lookup.status != halvern::kSuccess) {
-        NoteFailure(result, lookup,
-                    "Failed to look up user '" + name + "' in the target SAM database: ");
+        NoteFailedUserCall(result, lookup,
+                           "Failed to look up user '" + name + "' in the target SAM database: ");
         return std::nullopt;
     }
     // A create made of several calls (a domain's) may have stopped between them, leaving the
@@ -124,8 +122,9 @@ std::optional<bool> FinishInterruptedCreate(const std::string& server, const std
     const CallOutcome update = result.Call(
         CallStep::Update, name, "", [&] { return halvern::SetUserInfo(server, name, user); },
         retry);
-    NoteFailure(result, update,
-                "Failed to finish creating user '" + name + "' in the target SAM database: ");
+    NoteFailedUserCall(
+        result, update,
+        "Failed to finish creating user '" + name + "' in the target SAM database: ");
     return update.status == halvern::kSuccess ? std::optional<bool>(true) : std::nullopt;
 }
 
@@ -144,17 +143,16 @@ OperationResult RemoveUser(const std::string& server, const std::string& name,
                 return IsBuiltInAccount(name) ? kSpecialAccount : halvern::DeleteUser(server, name);
             },
             retry);
-        NoteFailure(result, removal,
-                    "Failed to delete user '" + name + "' from the target SAM database: ");
+        NoteFailedUserCall(result, removal,
+                           "Failed to delete user '" + name + "' from the target SAM database: ");
         return result;
     }
     if (lookup.status == halvern::kUserNotFound) {
         gsLastError = NetErrorText(lookup.status);
-        WriteLog("The user '" + name + "' does not exist in the target SAM database.");
-        result.failed = true;
+        NoteFailure(result, "The user '" + name + "' does not exist in the target SAM database.");
         return result;
     }
-    NoteFailure(result, lookup, "Remove User failed: ");
+    NoteFailedUserCall(result, lookup, "Remove User failed: ");
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "program/batch/batch_help.h"
 #include "program/batch/batch_options.h"
 #include "program/batch/load_summary.h"
+#include "program/batch/standard_input_copy.h"
 #include "program/batch/terminal_output.h"
 #include "program/batch/terminal_window.h"
 #include "program/preview/preview_output.h"
@@ -65,9 +67,11 @@ int StoppedStatus() {
                                                       : kExitFailure;
 }
 
-// A load's exit status, after its summary when it got as far as loading.
+// A load's exit status, after its summary when it got as far as loading (and was not asked to
+// be quiet).
 int LoadStatus(const TerminalWindow& window, const DataFileNames& fileNames, RunResult result) {
-    if (const std::optional<RunTimes> times = window.LoadTimes()) {
+    const std::optional<RunTimes> times = window.LoadTimes();
+    if (times && window.verbosity() != Verbosity::Quiet) {
         WriteText(STDERR_FILENO, SummaryTable(fileNames, gLoadTallies, *times));
     }
     return result == RunResult::Stopped ? StoppedStatus() : static_cast<int>(result);
@@ -115,6 +119,10 @@ std::optional<RunJournal> InterruptedLoad() {
 int ResumeLoad(const BatchOptions& options) {
     const std::optional<RunJournal> interrupted = InterruptedLoad();
     if (!interrupted) return kExitFailure;
+    if (const std::string refusal = MissingCopyRefusal(*interrupted); !refusal.empty()) {
+        WriteText(STDERR_FILENO, "orvenda: " + refusal + "\n");
+        return kExitFailure;
+    }
     if (options.resumeTarget) {
         const std::string refusal = ResumeTargetRefusal(interrupted->target, *options.resumeTarget);
         if (!refusal.empty()) {
@@ -123,9 +131,10 @@ int ResumeLoad(const BatchOptions& options) {
         }
     }
     const TerminalWindow window(options.resumeTarget.value_or(interrupted->target),
-                                options.confirmLoad);
+                                options.confirmLoad, Progress::Shown, options.verbosity);
     const platform::system::InterruptHandler interrupts;
     const RunResult result = ResumeCommand(*interrupted, options.settings.pauses);
+    RemoveCopiesOfAFinishedLoad();
     return LoadStatus(window, FileNamesOf(*interrupted), result);
 }
 
@@ -200,7 +209,7 @@ Progress ProgressOf(const BatchOptions& options) {
     return jsonOnTheTerminal ? Progress::Hidden : Progress::Shown;
 }
 
-int RunCommand(const BatchOptions& options) {
+int RunCommand(BatchOptions options) {
     if (!options.logFolder.empty()) platform::system::SetStateFolder(options.logFolder);
     if (options.command == Command::Help) {
         WriteText(STDOUT_FILENO, HelpText(platform::system::StateFolder()));
@@ -212,7 +221,17 @@ int RunCommand(const BatchOptions& options) {
     }
     glTargetWaitSeconds = options.targetWaitSeconds;
     if (options.command == Command::Resume) return ResumeLoad(options);
-    TerminalWindow window(options.target, options.confirmLoad, ProgressOf(options));
+    TerminalWindow window(options.target, options.confirmLoad, ProgressOf(options),
+                          options.verbosity);
+    std::optional<StandardInputCopy> standardInput;
+    RunSettings& files = options.settings;
+    if (std::ranges::count(FileNamesOf(files), kStandardInputName) != 0) {
+        standardInput.emplace();
+        for (std::string* name : {&files.groupFile, &files.userFile, &files.relationshipFile}) {
+            if (*name == kStandardInputName) *name = standardInput->path();
+        }
+        window.NameStandardInputCopy(standardInput->path());
+    }
     const platform::system::InterruptHandler interrupts;
     switch (options.command) {
         case Command::Test:

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "program/batch/batch_help.h"
 #include "program/datafiles/data_format.h"
@@ -167,6 +168,16 @@ constexpr OptionSpec kOptionSpecs[] = {
          Raise(o.command, Command::Test);
          return true;
      }},
+    {"--quiet", "",
+     [](BatchOptions& o, std::string_view) {
+         o.verbosity = Verbosity::Quiet;
+         return true;
+     }},
+    {"--verbose", "",
+     [](BatchOptions& o, std::string_view) {
+         o.verbosity = Verbosity::Verbose;
+         return true;
+     }},
     {"--help", "",
      [](BatchOptions& o, std::string_view) {
          Raise(o.command, Command::Help);
@@ -185,8 +196,15 @@ constexpr std::pair<std::string_view, std::string_view> kExclusiveOptions[] = {
     {"--resume", "--preview"}, {"--verify", "--preview"}, {"--verify", "--check"},
     {"--verify", "--test"},    {"--verify", "--resume"},  {"--spread", "--machine"},
     {"--spread", "--preview"}, {"--spread", "--check"},   {"--spread", "--test"},
-    {"--spread", "--resume"},  {"--spread", "--verify"},
+    {"--spread", "--resume"},  {"--spread", "--verify"},  {"--quiet", "--verbose"},
 };
+
+// The short forms that every tool knows.
+constexpr std::pair<std::string_view, std::string_view> kShortOptions[] = {{"-h", "--help"},
+                                                                           {"-V", "--version"}};
+
+// The option that ends the options: whatever follows is not an option.
+constexpr std::string_view kEndOfOptions = "--";
 
 // A resumed load takes its files and settings from the journal of the interrupted one; only
 // its target may be another domain controller of the same domain.
@@ -194,7 +212,14 @@ constexpr std::string_view kLoadSettingOptions[] = {"--groups",        "--users"
                                                     "--relationships", "--action",
                                                     "--passwords",     "--no-must-change"};
 
+std::string_view LongFormOf(std::string_view name) {
+    const auto* alias = std::find_if(std::begin(kShortOptions), std::end(kShortOptions),
+                                     [name](const auto& option) { return option.first == name; });
+    return alias == std::end(kShortOptions) ? name : alias->second;
+}
+
 std::size_t IndexOf(std::string_view name) {
+    name = LongFormOf(name);
     return static_cast<std::size_t>(
         std::find_if(std::begin(kOptionSpecs), std::end(kOptionSpecs),
                      [name](const OptionSpec& spec) { return spec.name == name; }) -
@@ -209,8 +234,9 @@ std::string FormOf(const OptionSpec& spec) {
 
 UsageError Error(std::string_view what) { return {"orvenda: " + std::string(what)}; }
 
-UsageError NotAnOption(std::string_view argument) {
-    const std::string what = argument.starts_with("-")
+// `optionsEnded`: the argument follows "--", so it is no option even when it looks like one.
+UsageError NotAnOption(std::string_view argument, bool optionsEnded) {
+    const std::string what = argument.starts_with("-") && !optionsEnded
                                  ? "unknown option '" + std::string(argument) + "'"
                                  : "unexpected argument '" + std::string(argument) +
                                        "'; data files follow their option, as in --users FILE";
@@ -226,11 +252,17 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::
     BatchOptions options;
     options.target = {false, computerName, true};
     std::bitset<std::size(kOptionSpecs)> given;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
+        if (argument == kEndOfOptions && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
         const auto equals = argument.find('=');
-        const std::size_t index = IndexOf(argument.substr(0, equals));
-        if (index == std::size(kOptionSpecs)) return NotAnOption(argument);
+        const std::size_t index =
+            optionsEnded ? std::size(kOptionSpecs) : IndexOf(argument.substr(0, equals));
+        if (index == std::size(kOptionSpecs)) return NotAnOption(argument, optionsEnded);
         const OptionSpec& spec = kOptionSpecs[index];
         const std::string name(spec.name);
         if (given[index]) return Error(name + " is given twice; give it once: " + FormOf(spec));
@@ -258,6 +290,13 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::
                          " cannot be combined: give " + FormOf(kOptionSpecs[IndexOf(first)]) +
                          " or " + FormOf(kOptionSpecs[IndexOf(second)]));
         }
+    }
+    // Standard input can be read once only.
+    const DataFileNames files = FileNamesOf(options.settings);
+    if (std::ranges::count(files, kStandardInputName) > 1) {
+        return Error(
+            "only one data file can be read from standard input ('-'); name the others: "
+            "--users - --groups FILE");
     }
     if (given[IndexOf("--spread")] && !given[IndexOf("--domain")]) {
         return Error(

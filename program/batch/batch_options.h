@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "program/batch/verbosity.h"
 #include "program/run/ok_command.h"
 #include "program/run/run_window.h"
 
@@ -19,6 +21,9 @@ enum class Command { Run, Preview, Verify, Resume, Check, Test, Version, Help };
 
 // How --preview and --verify write their report.
 enum class PreviewFormat { Text, Json };
+
+// The data file name that stands for standard input.
+inline constexpr std::string_view kStandardInputName = "-";
 
 struct BatchOptions {
     Command command = Command::Run;
@@ -32,6 +37,7 @@ struct BatchOptions {
     std::optional<TargetSettings> resumeTarget;
     // --dc-wait: how long a target that stopped answering is waited for, in seconds.
     int32_t targetWaitSeconds = 30;
+    Verbosity verbosity = Verbosity::Normal;  // --quiet, --verbose
 };
 
 // What is wrong with a command line, and its right form.

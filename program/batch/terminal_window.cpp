@@ -37,6 +37,24 @@ std::string_view NameOf(MessageAnswer answer) {
 // "SIGTERM": the signal that answered a question.
 std::string SignalName(int signal) { return std::string("SIG") + sigabbrev_np(signal); }
 
+// "created", "updated" or "deleted": what a line did to its account; empty when it changed
+// nothing.
+std::string_view ChangeWord(LineOutcome outcome) {
+    switch (outcome) {
+        case LineOutcome::Created:
+            return "created";
+        case LineOutcome::Updated:
+            return "updated";
+        case LineOutcome::Deleted:
+            return "deleted";
+        case LineOutcome::Unchanged:
+        case LineOutcome::Failed:
+        case LineOutcome::Unconfirmed:
+            break;
+    }
+    return "";
+}
+
 // Closing a box without a button.
 MessageAnswer ClosingAnswer(MessageButtons buttons) {
     return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
@@ -44,11 +62,13 @@ MessageAnswer ClosingAnswer(MessageButtons buttons) {
 
 }  // namespace
 
-TerminalWindow::TerminalWindow(TargetSettings target, bool confirmLoad, Progress progress)
+TerminalWindow::TerminalWindow(TargetSettings target, bool confirmLoad, Progress progress,
+                               Verbosity verbosity)
     : target_(std::move(target)),
       confirmLoad_(confirmLoad),
       inputIsTerminal_(isatty(STDIN_FILENO) == 1),
-      progressShown_(progress == Progress::Shown) {
+      progressShown_(progress == Progress::Shown && verbosity != Verbosity::Quiet),
+      verbosity_(verbosity) {
     if (progressShown_ && isatty(STDERR_FILENO) == 1) progress_.emplace(STDERR_FILENO);
     SetMainWindow(this);
 }
@@ -85,6 +105,21 @@ void TerminalWindow::UpdateProgress(int32_t lines) {
 
 void TerminalWindow::FinishProgress(FileKind /*kind*/) {
     if (progress_) progress_->Finish();
+}
+
+void TerminalWindow::LineFinished(const FinishedLine& line) {
+    if (verbosity_ == Verbosity::Quiet) return;
+    const std::string_view file =
+        line.fileName == standardInputCopy_ ? "(standard input)" : line.fileName;
+    const std::string where = std::string(file) + ":" + std::to_string(line.number) + ": ";
+    std::string text;
+    for (const std::string& error : line.errors) text.append(where).append(error).append("\n");
+    if (verbosity_ == Verbosity::Verbose) {
+        if (const std::string_view change = ChangeWord(line.outcome); !change.empty()) {
+            text.append(where).append(line.account).append(": ").append(change).append("\n");
+        }
+    }
+    if (!text.empty()) Say(text);
 }
 
 // The terminal shows every change as it is written.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -158,9 +159,15 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName, LineDispatch* di
     if (gbResumed) rejects.DropLinesAfter(linesLoadedBefore);
     // Set when the operator cancelled while the load waited for a line's target.
     std::optional<int32_t> cancelledAt;
+    // A line finished: counted, and told to the window.
+    const auto count = [&](int32_t number, std::string_view account, LineOutcome outcome,
+                           std::span<const std::string> errors) {
+        tally.Count(outcome);
+        window.LineFinished({fileName, number, account, outcome, errors});
+    };
     // A line applied: its failure logged, its rejected part written, counted.
     const auto finishApplied = [&](int32_t number, const std::string& text,
-                                   const DirectiveState& lineState,
+                                   const DirectiveState& lineState, std::string_view account,
                                    const OperationResult& result) {
         if (result.TargetUnreachable()) NoteTargetLost();
         if (result.failed) {
@@ -168,7 +175,7 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName, LineDispatch* di
             rejectedSeen = true;
             rejects.Write(number, RejectedPartOfLine(kind, text, result), lineState);
         }
-        tally.Count(OutcomeOf(result));
+        count(number, account, OutcomeOf(result), result.errors);
     };
     // Whatever the line was, once it is finished.
     const auto lineDone = [&](int32_t number) {
@@ -204,7 +211,7 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName, LineDispatch* di
                     WriteLog("Line " + std::to_string(lineNumber) + ": " + reason);
                     invalidSeen = true;
                     rejects.Write(lineNumber, text, lineState);
-                    tally.Count(LineOutcome::Failed);
+                    count(lineNumber, "", LineOutcome::Failed, std::span(&reason, 1));
                     lineDone(lineNumber);
                 });
                 break;
@@ -212,16 +219,17 @@ LoadResult LoadFile(FileKind kind, const std::string& fileName, LineDispatch* di
                 if (lineNumber <= linesLoadedBefore && !HeldBefore(kind, lineNumber)) break;
                 handedOver = true;
                 lines.Apply(lineNumber, fields, state,
-                            [&, lineNumber, text = std::string(lineText),
-                             lineState = state](const LineEnd& end) {
+                            [&, lineNumber, text = std::string(lineText), lineState = state,
+                             account = fields.Value(1)](const LineEnd& end) {
                                 if (end.cancelled()) {
                                     cancelledAt = lineNumber;
                                     return;
                                 }
                                 if (end.decided) {
-                                    tally.Count(*end.decided);
+                                    count(lineNumber, account, *end.decided, {});
                                 } else {
-                                    finishApplied(lineNumber, text, lineState, *end.applied);
+                                    finishApplied(lineNumber, text, lineState, account,
+                                                  *end.applied);
                                 }
                                 lineDone(lineNumber);
                             });

@@ -22,6 +22,36 @@ std::string TextLine(const PreviewLine& line) {
     return text + "\n";
 }
 
+// "1, 3".
+std::string LineList(const std::vector<int32_t>& lines) {
+    std::vector<std::string> numbers;
+    for (const int32_t line : lines) numbers.push_back(std::to_string(line));
+    return Joined(numbers, ", ");
+}
+
+// "    user 'jsmith' on lines 1, 3: line 1 wins; the later line(s) do nothing".
+std::string TextRepeat(const RepeatedAccount& account) {
+    std::string text = "    " + Spoken(account.kind) + " '" + account.name + "' on lines " +
+                       LineList(account.lines) + ": line " + std::to_string(account.winner) +
+                       " wins; the later line(s) ";
+    switch (account.later) {
+        case RepeatEffect::Nothing:
+            return text + "do nothing\n";
+        case RepeatEffect::UpdateAgain:
+            return text + "update it again\n";
+        case RepeatEffect::Fail:
+            break;
+    }
+    return text + "fail: it is deleted by then\n";
+}
+
+std::string JsonRepeat(const RepeatedAccount& account) {
+    return "{\"kind\": " + JsonString(account.kind) + ", \"name\": " + JsonString(account.name) +
+           ", \"lines\": [" + LineList(account.lines) +
+           "], \"wins\": " + std::to_string(account.winner) +
+           ", \"later\": " + JsonString(RepeatWord(account.later)) + "}";
+}
+
 // "3 line(s): 2 create, 1 exists".
 std::string TextCounts(const FilePreview& file) {
     std::vector<std::string> counts;
@@ -76,6 +106,8 @@ std::string PreviewText(const PreviewReport& report) {
         if (file.fileName.empty()) continue;
         text += std::string(ContentsLabelOf(kind)) + " (" + file.fileName + ")\n";
         for (const PreviewLine& line : file.lines) text += TextLine(line);
+        if (!file.repeated.empty()) text += "  Named on more than one line:\n";
+        for (const RepeatedAccount& account : file.repeated) text += TextRepeat(account);
     }
     text += "Counts\n";
     for (const FileKind kind : kAllFileKinds) {
@@ -109,6 +141,10 @@ std::string PreviewJson(const PreviewReport& report) {
                 ", \"file\": " + JsonString(file.fileName) + ", \"lines\": [";
         for (std::size_t i = 0; i < file.lines.size(); ++i) {
             json += (i == 0 ? "\n    " : ",\n    ") + JsonLine(file.lines[i]);
+        }
+        json += "],\n   \"duplicates\": [";
+        for (std::size_t i = 0; i < file.repeated.size(); ++i) {
+            json += (i == 0 ? "" : ", ") + JsonRepeat(file.repeated[i]);
         }
         json += "],\n   \"counts\": " + JsonCounts({&file}) + "}";
     }

@@ -8,6 +8,7 @@
 #include "program/preview/line_forecast.h"
 #include "program/preview/planned_state.h"
 #include "program/preview/read_retry.h"
+#include "program/preview/repeated_accounts.h"
 #include "program/run/run_window.h"
 
 namespace orvenda {
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* kCancelled = "Preview cancelled.";
 
 FilePreview PreviewFile(FileKind kind, const std::string& fileName, LineForecast& forecast) {
-    FilePreview preview{fileName, {}};
+    FilePreview preview{fileName, {}, {}};
     ForEachDataLine(kind, fileName, kCancelled,
                     [&](int32_t lineNumber, bool valid, const FieldSet& fields,
                         const DirectiveState& directives) {
@@ -28,6 +29,7 @@ FilePreview PreviewFile(FileKind kind, const std::string& fileName, LineForecast
                         preview.lines.push_back(forecast.Forecast(kind, fields, directives));
                         preview.lines.back().line = lineNumber;
                     });
+    preview.repeated = FindRepeatedAccounts(preview.lines, glAction);
     return preview;
 }
 

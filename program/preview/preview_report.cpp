@@ -59,6 +59,18 @@ LineOutcome SummaryOutcome(PreviewOutcome outcome) {
     }
 }
 
+std::string_view RepeatWord(RepeatEffect effect) {
+    switch (effect) {
+        case RepeatEffect::Nothing:
+            return "nothing";
+        case RepeatEffect::UpdateAgain:
+            return "update-again";
+        case RepeatEffect::Fail:
+            break;
+    }
+    return "fail";
+}
+
 int32_t FilePreview::Count(PreviewOutcome outcome) const {
     return static_cast<int32_t>(std::ranges::count(lines, outcome, &PreviewLine::outcome));
 }

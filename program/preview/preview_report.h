@@ -62,9 +62,29 @@ struct PreviewLine {
     std::string reason;               // why it would fail, or what the outcome hides
 };
 
+// What the lines after the first do to an account that one file names on several lines.
+enum class RepeatEffect {
+    Nothing,      // it exists by then, and "Add (ignore existing)" leaves it as it is
+    UpdateAgain,  // "Add (update existing)" updates it again, each with its own fields
+    Fail,         // it is deleted by then, so they find no account to delete
+};
+
+// "nothing", "update-again" or "fail", as the report has it.
+std::string_view RepeatWord(RepeatEffect effect);
+
+// An account named on more than one line of one file.
+struct RepeatedAccount {
+    std::string kind;  // "user", "global-group", "local-group", as its first line has it
+    std::string name;  // as its first line writes it
+    std::vector<int32_t> lines;
+    int32_t winner = 0;  // the line whose account, or whose deletion, the load leaves
+    RepeatEffect later = RepeatEffect::Nothing;
+};
+
 struct FilePreview {
     std::string fileName;  // empty: no file of this kind
     std::vector<PreviewLine> lines;
+    std::vector<RepeatedAccount> repeated;  // in the order of their first lines
 
     int32_t Count(PreviewOutcome outcome) const;
     int32_t Failures() const;

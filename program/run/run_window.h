@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "program/run/finished_line.h"
 #include "program/run/run_state.h"
 
 namespace orvenda {
@@ -55,6 +56,8 @@ class RunWindow {
     virtual void InitProgress(FileKind kind) = 0;
     virtual void UpdateProgress(int32_t lines) = 0;
     virtual void FinishProgress(FileKind kind) = 0;
+    // Each data line as the load finishes it; the window leaves what became of it to the log.
+    virtual void LineFinished(const FinishedLine& /*line*/) {}
 
     // Redraw now, and let queued window events (a Cancel click) run.
     virtual void Repaint() = 0;

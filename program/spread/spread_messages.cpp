@@ -162,6 +162,7 @@ std::string Encode(const AppliedLine& applied) {
         .Number(applied.passwordHeld ? 1 : 0)
         .Texts(applied.log)
         .Texts(applied.problems)
+        .Texts(applied.result.errors)
         .Number(static_cast<int32_t>(applied.result.calls.size()));
     for (const CallOutcome& call : applied.result.calls) {
         writer.Number(Code(call.step))
@@ -182,6 +183,7 @@ AppliedLine DecodeApplied(const std::string& frame) {
     applied.passwordHeld = reader.Flag();
     applied.log = reader.Texts();
     applied.problems = reader.Texts();
+    applied.result.errors = reader.Texts();
     applied.result.calls.resize(reader.Count());
     for (CallOutcome& call : applied.result.calls) {
         call.step = reader.Choice<CallStep>();

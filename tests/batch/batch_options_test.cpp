@@ -23,8 +23,8 @@ std::string Describe(const BatchOptions& o) {
          << o.settings.action << " passwords " << o.settings.passwordOption
          << (o.settings.mustChange ? " must change" : "") << (o.settings.pauses ? "; pauses" : "")
          << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'"
-         << (o.format == PreviewFormat::Json ? "; json" : "") << "; wait "
-         << o.targetWaitSeconds;
+         << (o.format == PreviewFormat::Json ? "; json" : "") << "; wait " << o.targetWaitSeconds
+         << "; verbosity " << static_cast<int>(o.verbosity);
     if (o.resumeTarget) {
         text << "; resumed at " << (o.resumeTarget->domain ? "domain" : "machine") << " '"
              << o.resumeTarget->name << "'" << (o.resumeTarget->applyToPdc ? " PDC" : "");
@@ -144,6 +144,17 @@ const OptionsRow kOptionsRows[] = {
          o.command = Command::Help;
          o.settings.userFile = "u";
      }},
+    {"ShortHelp", {"-h"}, [](BatchOptions& o) { o.command = Command::Help; }},
+    {"ShortVersion", {"-V"}, [](BatchOptions& o) { o.command = Command::Version; }},
+    {"ADashReadsStandardInput",
+     {"--users", "-", "--groups=g.txt"},
+     [](BatchOptions& o) {
+         o.settings.userFile = "-";
+         o.settings.groupFile = "g.txt";
+     }},
+    {"DoubleDashEndsTheOptions", {"--yes", "--"}, [](BatchOptions& o) { o.confirmLoad = true; }},
+    {"Quiet", {"--quiet"}, [](BatchOptions& o) { o.verbosity = Verbosity::Quiet; }},
+    {"Verbose", {"--verbose"}, [](BatchOptions& o) { o.verbosity = Verbosity::Verbose; }},
     {"VersionWinsOverACommand",
      {"--version", "--test"},
      [](BatchOptions& o) { o.command = Command::Version; }},
@@ -174,7 +185,25 @@ const UsageRow kUsageRows[] = {
      {"-platform", "offscreen"},
      "orvenda: unknown option '-platform'",
      true},
-    {"ShortOption", {"-h"}, "orvenda: unknown option '-h'", true},
+    {"UnknownShortOption", {"-x"}, "orvenda: unknown option '-x'", true},
+    {"ShortOptionsTakeNoValue", {"-h=1"}, "orvenda: --help takes no value: --help", false},
+    {"HelpGivenLongAndShort",
+     {"--help", "-h"},
+     "orvenda: --help is given twice; give it once: --help",
+     false},
+    {"NoOptionAfterTheDoubleDash",
+     {"--", "--yes"},
+     "orvenda: unexpected argument '--yes'; data files follow their option, as in --users FILE",
+     true},
+    {"TwoFilesFromStandardInput",
+     {"--users", "-", "--relationships", "-"},
+     "orvenda: only one data file can be read from standard input ('-'); name the others: "
+     "--users - --groups FILE",
+     false},
+    {"QuietAndVerbose",
+     {"--verbose", "--quiet"},
+     "orvenda: --quiet and --verbose cannot be combined: give --quiet or --verbose",
+     false},
     {"SpreadWithoutADomain",
      {"--spread", "--users", "u.txt"},
      "orvenda: --spread shares a load among the writable domain controllers of a domain: "
@@ -308,10 +337,11 @@ TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
     int options = 0;
     for (auto it = std::sregex_iterator(synopsis.begin(), synopsis.end(), option);
          it != std::sregex_iterator(); ++it, ++options) {
-        if (it->str() == "--help" || it->str() == "--version") continue;
         EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
     }
     EXPECT_EQ(options, 22);
+    EXPECT_NE(help.find("-h, --help"), std::string::npos);
+    EXPECT_NE(help.find("-V, --version"), std::string::npos);
     EXPECT_NE(help.find("/home/operator/.local/state/orvenda/Orvenda.Log"), std::string::npos);
 }
 

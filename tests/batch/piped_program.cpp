@@ -35,14 +35,14 @@ class SpawnActions {
     posix_spawn_file_actions_t actions_;
 };
 
-// Starts the program with its standard error going to `err` and its standard output as
-// `output` says, to `out` when captured.
+// Starts the program with its standard error going to `err`, its standard output as `output`
+// says, to `out` when captured, and `input` as its standard input.
 pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
-            StandardOutput output, OutputStream& out, OutputStream& err) {
+            StandardOutput output, const std::string& input, OutputStream& out, OutputStream& err) {
     Pipe outPipe = MakePipe();
     Pipe errPipe = MakePipe();
     SpawnActions actions;
-    posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, input.c_str(), O_RDONLY, 0);
     switch (output) {
         case StandardOutput::Captured:
         case StandardOutput::BrokenPipe:
@@ -75,8 +75,8 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
 }  // namespace
 
 PipedProgram::PipedProgram(const std::string& program, const std::vector<std::string>& arguments,
-                           StandardOutput output)
-    : child_(Spawn(program, arguments, output, out_, err_)) {}
+                           StandardOutput output, const std::string& input)
+    : child_(Spawn(program, arguments, output, input, out_, err_)) {}
 
 bool PipedProgram::WaitForError(std::string_view text) {
     return ReadUntil({&out_, &err_}, [&] { return err_.text.find(text) != std::string::npos; });
@@ -88,8 +88,8 @@ int PipedProgram::Finish() {
 }
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         StandardOutput output) {
-    PipedProgram run(program, arguments, output);
+                         StandardOutput output, const std::string& input) {
+    PipedProgram run(program, arguments, output, input);
     const int status = run.Finish();
     return {status, run.out(), run.err()};
 }

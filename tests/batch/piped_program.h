@@ -1,7 +1,7 @@
 #pragma once
 
-// The program run as a script runs it: no terminal, standard input empty, standard output
-// and standard error captured apart.
+// The program run as a script runs it: no terminal, standard input empty or a file, standard
+// output and standard error captured apart.
 
 #include <string>
 #include <string_view>
@@ -22,8 +22,10 @@ enum class StandardOutput {
 
 class PipedProgram {
   public:
+    // `input` is the file read as standard input.
     PipedProgram(const std::string& program, const std::vector<std::string>& arguments,
-                 StandardOutput output = StandardOutput::Captured);
+                 StandardOutput output = StandardOutput::Captured,
+                 const std::string& input = "/dev/null");
 
     // Reads until standard error holds `text`; false when it never does.
     bool WaitForError(std::string_view text);
@@ -47,6 +49,7 @@ struct ProgramResult {
 };
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         StandardOutput output = StandardOutput::Captured);
+                         StandardOutput output = StandardOutput::Captured,
+                         const std::string& input = "/dev/null");
 
 }  // namespace orvenda::testing

@@ -402,6 +402,51 @@ TEST_F(PreviewTest, LinesSeeTheChangesOfTheLinesBefore) {
                 ElementsAre(Says(Expected{1, "member-missing", "no account 'jsmith'"})));
 }
 
+// An account named on several lines of one file: which line wins, and what the later ones do.
+struct RepeatCase {
+    const char* name;
+    int32_t action;
+    const char* text;  // the report's words for the repeated user
+    const char* json;
+};
+
+const RepeatCase kRepeatCases[] = {
+    {"AddIgnoreKeepsTheFirst", kActionAddIgnoreExisting,
+     "line 1 wins; the later line(s) do nothing", "\"wins\": 1, \"later\": \"nothing\""},
+    {"AddUpdateKeepsTheLast", kActionAddUpdateExisting,
+     "line 5 wins; the later line(s) update it again", "\"wins\": 5, \"later\": \"update-again\""},
+    {"DeleteFailsTheLater", kActionDelete,
+     "line 1 wins; the later line(s) fail: it is deleted by then",
+     "\"wins\": 1, \"later\": \"fail\""},
+};
+
+class PreviewRepeatTest : public PreviewTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(PreviewRepeatTest, SaysWhichLineWins) {
+    LoadBase();
+    const DataFileNames files = Files(nullptr,
+                                      "mbrown,M Brown,,,,,\r\nbob,,,,,,\r\nMBROWN,Again,,,,,\r\n"
+                                      "## a comment\r\nMbrown,,,,,,\r\n,,\r\n,,\r\n",
+                                      "mbrown, Staff\r\nmbrown, Staff\r\n");
+    Preview(files, GetParam().action);
+    const FilePreview& users = report.files[static_cast<std::size_t>(FileKind::User) - 1];
+    ASSERT_EQ(users.repeated.size(), 1u) << "an invalid line names no account";
+    EXPECT_EQ(users.repeated[0].name, "mbrown");
+    EXPECT_EQ(users.repeated[0].lines, (std::vector<int32_t>{1, 3, 5}));
+    EXPECT_TRUE(report.files[static_cast<std::size_t>(FileKind::Relationship) - 1].repeated.empty())
+        << "a membership line names no account of its own";
+    EXPECT_THAT(PreviewText(report),
+                HasSubstr("  Named on more than one line:\n    user 'mbrown' on lines 1, 3, 5: " +
+                          std::string(GetParam().text) + "\n"));
+    EXPECT_THAT(PreviewJson(report),
+                HasSubstr("\"duplicates\": [{\"kind\": \"user\", \"name\": \"mbrown\", "
+                          "\"lines\": [1, 3, 5], " +
+                          std::string(GetParam().json) + "}],\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Preview, PreviewRepeatTest, ::testing::ValuesIn(kRepeatCases),
+                         testing::RowName());
+
 // Nothing a preview does reaches the target, the last run's log or the password files, even
 // for lines that a run would create, update and delete with generated passwords.
 TEST_F(PreviewTest, ChangesNoByteOfTheDatabaseLogOrPasswordFiles) {
@@ -464,7 +509,8 @@ TEST(PreviewJsonTest, HasAStableShape) {
     report.notes = {"a \"note\""};
     report.files[1] = {"/data/users.txt",
                        {{2, "user", "jsmith", PreviewOutcome::Update, {"FullName"}, ""},
-                        {3, "", "", PreviewOutcome::Invalid, {}, "Too few fields"}}};
+                        {3, "", "", PreviewOutcome::Invalid, {}, "Too few fields"}},
+                       {{"user", "jsmith", {2, 5}, 5, RepeatEffect::UpdateAgain}}};
     const std::string zeros =
         "\"delete\": 0, \"membership-added\": 0, \"membership-removed\": 0, \"not-found\": 0, "
         "\"built-in\": 0, \"name-taken\": 0, \"password-refused\": 0, \"group-missing\": 0, "
@@ -481,6 +527,8 @@ TEST(PreviewJsonTest, HasAStableShape) {
         "\"fields\": [\"FullName\"]},\n"
         "    {\"line\": 3, \"kind\": \"\", \"name\": \"\", \"outcome\": \"invalid\", "
         "\"reason\": \"Too few fields\"}],\n"
+        "   \"duplicates\": [{\"kind\": \"user\", \"name\": \"jsmith\", \"lines\": [2, 5], "
+        "\"wins\": 5, \"later\": \"update-again\"}],\n"
         "   \"counts\": " +
             counts +
             "}],\n"
@@ -495,7 +543,8 @@ TEST(PreviewJsonTest, EscapesBytesThatAreNotUtf8) {
     PreviewReport report;
     report.files[1] = {
         "/data/\xe9t\xe9.txt",
-        {{1, "user", "Jos\xc3\xa9\xff\x80\xed\xa0\x80\t", PreviewOutcome::Create, {}, ""}}};
+        {{1, "user", "Jos\xc3\xa9\xff\x80\xed\xa0\x80\t", PreviewOutcome::Create, {}, ""}},
+        {}};
     const std::string json = PreviewJson(report);
     EXPECT_THAT(json, HasSubstr("\"file\": \"/data/\\udce9t\\udce9.txt\""));
     EXPECT_THAT(json, HasSubstr("\"name\": \"Jos\xc3\xa9\\udcff\\udc80\\udced\\udca0\\udc80\\t\""));

@@ -4,6 +4,7 @@
 
 #include "program/spread/spread_load.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,7 @@
 namespace orvenda {
 namespace {
 
+using ::testing::ElementsAre;
 using testing::FindUser;
 using testing::GlobalGroupsOf;
 using testing::ReadFileBytes;
@@ -151,6 +153,11 @@ TEST_F(SpreadLoadTest, OneLogOnePasswordFileAndOneRejectsFileInTheFilesOrder) {
         std::regex("Line 13 on [^\r]*\r\n[^\r]*Failed to add user 'u1' to global group "
                    "'NoSuchGroup'[^\r]*\r\n *The above error\\(s\\) occurred on line 13\r\n$")))
         << log;
+    // The front end is told of each failure in the log's words, a worker's as the run's own.
+    EXPECT_THAT(window.lineErrors(),
+                ElementsAre("13: Too few fields.",
+                            "13: Failed to add user 'u1' to global group 'NoSuchGroup' : The "
+                            "group name could not be found."));
     EXPECT_TRUE(
         ReadFileBytes(RejectsFilePath(FileKind::User)).ends_with("\n## Line 13\r\nu13,,,,,\r\n"));
     EXPECT_TRUE(ReadFileBytes(RejectsFilePath(FileKind::Relationship))

@@ -38,12 +38,14 @@ TEST(SpreadMessagesTest, ALineAndItsOutcomeReadAsTheyWereWritten) {
     applied.result.calls = {{CallStep::Lookup, "jsmith", "", 0, "", 0},
                             {CallStep::AddMember, "jsmith", "Sales", 1320, "in it\nalready", 2}};
     applied.result.failed = true;
+    applied.result.errors = {"Failed to add user 'jsmith' to global group 'Sales': in it"};
     applied.passwordHeld = true;
     applied.log = {"10:00:00      Failed to add user\r\n", ""};
     applied.problems = {"Check the server's name."};
     const AppliedLine back = DecodeApplied(Encode(applied));
     EXPECT_EQ(back.result.calls, applied.result.calls);
     EXPECT_TRUE(back.result.failed);
+    EXPECT_EQ(back.result.errors, applied.result.errors);
     EXPECT_FALSE(back.result.accountCreated);
     EXPECT_TRUE(back.passwordHeld);
     EXPECT_EQ(back.log, applied.log);

@@ -37,6 +37,11 @@ void ScriptedWindow::UpdateProgress(int32_t lines) {
 void ScriptedWindow::FinishProgress(FileKind kind) {
     calls_.push_back("FinishProgress " + std::to_string(static_cast<int>(kind)));
 }
+void ScriptedWindow::LineFinished(const FinishedLine& line) {
+    for (const std::string& error : line.errors) {
+        lineErrors_.push_back(std::to_string(line.number) + ": " + error);
+    }
+}
 void ScriptedWindow::Repaint() { calls_.push_back("Repaint"); }
 void ScriptedWindow::ProcessPendingEvents() {
     calls_.push_back("ProcessPendingEvents");

@@ -36,6 +36,8 @@ class ScriptedWindow : public RunWindow {
     TargetSettings target;
 
     const std::vector<std::string>& calls() const { return calls_; }
+    // Each reason a finished line failed for, as "LINE: reason", in the order told.
+    const std::vector<std::string>& lineErrors() const { return lineErrors_; }
     const std::vector<MessageBoxRequest>& messages() const { return messages_; }
 
     // Whether the completion dialog is closed with View Log.
@@ -52,6 +54,7 @@ class ScriptedWindow : public RunWindow {
     void InitProgress(FileKind kind) override;
     void UpdateProgress(int32_t lines) override;
     void FinishProgress(FileKind kind) override;
+    void LineFinished(const FinishedLine& line) override;
     void Repaint() override;
     void ProcessPendingEvents() override;
     void SetWaitCursor(bool waiting) override;
@@ -64,6 +67,7 @@ class ScriptedWindow : public RunWindow {
 
   private:
     std::vector<std::string> calls_;
+    std::vector<std::string> lineErrors_;
     std::vector<MessageBoxRequest> messages_;
     std::deque<MessageAnswer> answers_;
     std::function<void()> whileMessageShows_;
