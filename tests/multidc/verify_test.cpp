@@ -6,17 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "tests/batch/piped_program.h"
 #include "tests/batch/program_copy.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_domain.h"
 
 namespace orvenda {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::Dc;
 using testing::ProgramResult;
 
 std::string Setting(const char* name) {
@@ -25,20 +28,16 @@ std::string Setting(const char* name) {
 }
 
 TEST(MultiDcVerifyTest, AUserMadeOnBothDcsBeforeTheyReplicateIsADuplicateOnEach) {
-    if (Setting("ORVENDA_TEST_DC_COUNT") != "2") {
-        GTEST_SKIP() << "no domain of two DCs: run through scripts/samba-dc test --dcs 2";
-    }
-    const std::string dcs[] = {Setting("ORVENDA_TEST_DC_SERVER"),
-                               Setting("ORVENDA_TEST_DC2_SERVER")};
+    const std::optional<testing::TestDomain> domain = testing::TestDomain::FromEnvironment();
+    if (!domain) GTEST_SKIP() << testing::kNoTwoDcDomain;
+    const std::string dcs[] = {domain->ServerName(Dc::First), domain->ServerName(Dc::Second)};
     for (const std::string& dc : dcs) {
         const ProgramResult made = testing::RunProgram(
             "/usr/bin/net",
             {"rpc", "user", "add", "vtwin", "-S", dc, "-A", Setting("ORVENDA_AUTH_FILE")});
         ASSERT_EQ(made.status, 0) << dc << ": " << made.out << made.err;
     }
-    const ProgramResult replicated =
-        testing::RunProgram(Setting("ORVENDA_TEST_DC_CONTROL"), {"replicate"});
-    ASSERT_EQ(replicated.status, 0) << replicated.err;
+    ASSERT_TRUE(domain->Replicate());
 
     const testing::TempFolder data;
     const std::string users = data.WriteFile("users.txt", "vtwin,,,,,,\r\n");
@@ -58,6 +57,11 @@ TEST(MultiDcVerifyTest, AUserMadeOnBothDcsBeforeTheyReplicateIsADuplicateOnEach)
                                           "named 'vtwin'\"]"))
             << dc;
     }
+
+    // The twins and their conflict object go, for the tests that count what the DCs hold.
+    EXPECT_TRUE(domain->RemoveAccountsNamed("vtwin"));
+    EXPECT_TRUE(domain->Replicate());
+    EXPECT_EQ(domain->ConflictObjects(Dc::First), 0);
 }
 
 }  // namespace
