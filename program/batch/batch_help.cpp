@@ -9,7 +9,8 @@ constexpr std::string_view kSynopsis =
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random|strong] [--no-must-change]\n"
     "               [--check | --test | --resume] [--quiet | --verbose] [--no-pause]\n"
-    "               [--preview | --verify] [--format text|json] [--dc-wait SECONDS]\n";
+    "               [--preview | --verify] [--format text|json] [--dc-wait SECONDS]\n"
+    "               [--export DIR [--export-builtin]]\n";
 
 constexpr std::string_view kOptions =
     "No arguments: the window. -h, --help: this; -V, --version. Else it runs here:\n"
@@ -25,6 +26,8 @@ constexpr std::string_view kOptions =
     "  --yes               start the load without asking (no terminal: declined)\n"
     "  --check/--test/--resume  files only / a test user / finish a stopped load\n"
     "  --preview, --verify  a run's forecast / what holds; no change; --format json\n"
+    "  --export DIR        the target's accounts as data files groups.txt, users.txt\n"
+    "                      and relationships.txt in DIR; --export-builtin: built-ins too\n"
     "  --quiet / --verbose  the outcome alone / each account changed, too\n"
     "  --log-dir DIR       the folder of the run log, UserPass.txt and the journal\n"
     "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n";
