@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "program/datafiles/data_format.h"
 
@@ -71,10 +72,16 @@ class FileText {
                   std::vector<std::string>& leftOut) {
         const auto reason = Unrepresentable(value);
         if (!reason) return true;
-        leftOut.push_back("Left out " + what + ": " + Shown(std::string(value)) + " holds " +
-                          *reason + ", which a data file cannot hold.");
-        Comment(leftOut.back());
+        LeftOut("Left out " + what + ": " + Shown(std::string(value)) + " holds " + *reason +
+                    ", which a data file cannot hold.",
+                leftOut);
         return false;
+    }
+
+    // `sentence` into `leftOut` and as a comment.
+    void LeftOut(std::string sentence, std::vector<std::string>& leftOut) {
+        Comment(sentence);
+        leftOut.push_back(std::move(sentence));
     }
 
   private:
@@ -108,13 +115,20 @@ void WriteMembers(const std::vector<ExportedGroup>& groups, std::string_view gro
     FileText file(text.relationships);
     file.Line(groupType);
     file.Line("#GROUP_HAS_USERS");
+    // The built-in groups whose members the target does not list, said once for all of them.
+    std::string unreadBuiltIn;
+    std::string unreadBuiltInReason;
     for (const ExportedGroup& group : groups) {
         const std::string what = std::string(kind) + " " + Shown(group.name);
+        if (!group.membersUnread.empty() && !group.exported) {
+            unreadBuiltIn += (unreadBuiltIn.empty() ? "" : ", ") + Shown(group.name);
+            unreadBuiltInReason = group.membersUnread;
+            continue;
+        }
         if (!group.membersUnread.empty()) {
-            text.leftOut.push_back("Left out the members of " + what +
-                                   ": the target does not list them (" + group.membersUnread +
-                                   "). Add them by hand.");
-            file.Comment(text.leftOut.back());
+            file.LeftOut("Left out the members of " + what + ": the target does not list them (" +
+                             group.membersUnread + "). Add them by hand.",
+                         text.leftOut);
             continue;
         }
         std::vector<std::string_view> members;
@@ -133,6 +147,12 @@ void WriteMembers(const std::vector<ExportedGroup>& groups, std::string_view gro
                 text.membershipCount += static_cast<int64_t>(end - first);
             }
         }
+    }
+    if (!unreadBuiltIn.empty()) {
+        file.LeftOut("Left out the members of the built-in " + std::string(kind) + "s " +
+                         unreadBuiltIn + ": the target does not list them (" +
+                         unreadBuiltInReason + "). Add the members of your own by hand.",
+                     text.leftOut);
     }
 }
 

@@ -99,7 +99,9 @@ TEST(ExportTextTest, MembershipsOfEveryGroup) {
     for (int i = 1; i <= 150; ++i) many.members.push_back(std::string("u").append(std::to_string(i)));
     accounts.globalGroups = {many};
     accounts.localGroups = {{"Administrators", "", false, {"jsmith"}, ""},
-                            {"Printers", "Print queue", true, {}, "The request is not supported."}};
+                            {"Printers", "Print queue", true, {}, "The request is not supported."},
+                            {"Users", "", false, {}, "The request is not supported."},
+                            {"Guests", "", false, {}, "The request is not supported."}};
     const ExportText text = ExportTextOf(accounts);
     EXPECT_EQ(text.groups, "#GLOBAL\r\nStaff,\r\n#LOCAL\r\nPrinters,Print queue\r\n");
     const std::vector<std::string> lines = DataLines(text.relationships);
@@ -114,7 +116,11 @@ TEST(ExportTextTest, MembershipsOfEveryGroup) {
                 HasSubstr("\r\n## Left out the members of local group 'Printers': the target "
                           "does not list them (The request is not supported.). Add them by "
                           "hand.\r\n"));
-    EXPECT_THAT(text.leftOut, ::testing::SizeIs(1));
+    EXPECT_THAT(text.relationships,
+                HasSubstr("\r\n## Left out the members of the built-in local groups 'Users', "
+                          "'Guests': the target does not list them (The request is not "
+                          "supported.). Add the members of your own by hand.\r\n"));
+    EXPECT_THAT(text.leftOut, ::testing::SizeIs(2));
 }
 
 }  // namespace
