@@ -47,15 +47,6 @@ const char* const kExportedFiles[] = {"groups.txt", "users.txt", "relationships.
 
 class ExportTest : public testing::BatchProgramTest {
   protected:
-    ProgramResult Run(const std::vector<std::string>& arguments) const {
-        return testing::RunProgram(copy.program(), arguments);
-    }
-    void Load(const std::vector<std::string>& files) const {
-        std::vector<std::string> arguments{"--yes", "--no-pause"};
-        arguments.insert(arguments.end(), files.begin(), files.end());
-        const ProgramResult run = Run(arguments);
-        ASSERT_EQ(run.status, 0) << run.out << run.err;
-    }
     std::vector<std::string> FilesIn(const std::string& folder) const {
         return {"--groups", folder + "/groups.txt", "--users", folder + "/users.txt",
                 "--relationships", folder + "/relationships.txt"};
