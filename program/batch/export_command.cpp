@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "platform/netapi/read_only_provider.h"
+#include "program/batch/progress_bar.h"
 #include "program/batch/terminal_output.h"
 #include "program/export/export_folder.h"
 #include "program/export/export_text.h"
@@ -45,9 +47,18 @@ RunResult ExportCommand(const std::string& folder, bool withBuiltIn, bool quiet)
         PrepareExportFolder(folder);
         if (SetServer()) throw RunError("Unable to establish the PDC name: " + gsLastError);
         if (!quiet) WriteText(STDERR_FILENO, "Exporting " + gsServer + "...\n");
+        // A bar over the accounts read, as a load's over its lines.
+        std::optional<ProgressBar> bar;
+        if (!quiet && isatty(STDERR_FILENO) == 1) bar.emplace(STDERR_FILENO);
+        const auto progress = [&window, &bar](int32_t read, int32_t total) {
+            if (bar && read == 0) bar->Start("Accounts", total, "account");
+            if (bar) bar->Update(read);
+            return !window.StopRequested();
+        };
         ReadRetry readRetry("Export cancelled.");
-        text = ExportTextOf(ReadTargetAccounts(gsServer, withBuiltIn, readRetry.Decision(),
-                                               [&window] { return window.StopRequested(); }));
+        text = ExportTextOf(
+            ReadTargetAccounts(gsServer, withBuiltIn, readRetry.Decision(), progress));
+        if (bar) bar->Finish();
         WriteExportFiles(folder, text);
     } catch (const std::exception& error) {
         WriteText(STDERR_FILENO, std::string("orvenda: ") + error.what() + "\n");

@@ -1,5 +1,7 @@
 #include "program/export/target_accounts.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <set>
 
@@ -18,20 +20,32 @@ constexpr const char* kCancelled = "Export cancelled.";
 class TargetReader {
   public:
     TargetReader(const std::string& server, bool withBuiltIn, const RetryDecision& retry,
-                 const std::function<bool()>& stopRequested)
+                 const ExportProgress& progress)
         : server_(server),
           withBuiltIn_(withBuiltIn),
           retry_(retry),
-          stopRequested_(stopRequested),
+          progress_(progress),
           target_(server, retry) {
         for (const AccountList list :
              {AccountList::Users, AccountList::GlobalGroups, AccountList::LocalGroups}) {
             std::vector<std::string>& names = listed_[static_cast<std::size_t>(list)];
             names = ListAccountNames(list, server_, retry_);
+            // A name the target holds twice (a replication conflict) is one line of a data
+            // file: the second would fail as existing.
+            std::set<std::string> seen;
+            std::erase_if(names, [&seen](const std::string& name) {
+                return !seen.insert(PlannedState::Folded(name)).second;
+            });
             for (const std::string& name : names) {
                 if (!LeftOut(name)) exported_.insert(PlannedState::Folded(name));
             }
         }
+        // Every user the export makes, and every group, whose members are read even when the
+        // group itself is left out.
+        total_ = static_cast<int32_t>(std::ranges::count_if(
+            Listed(AccountList::Users), [this](const std::string& name) { return !LeftOut(name); }));
+        total_ += static_cast<int32_t>(Listed(AccountList::GlobalGroups).size() +
+                                       Listed(AccountList::LocalGroups).size());
     }
 
     std::vector<ExportedUser> Users() {
@@ -56,13 +70,17 @@ class TargetReader {
         for (const std::string& name : Listed(list)) {
             const PlannedAccount& account = Held(name);
             if (account.kind != kind) continue;
-            // A built-in group's members that are not built-in are the operator's own doing.
+            // A built-in group left out is read all the same: the other accounts' memberships
+            // of it are the operator's own doing.
             ExportedGroup group{name, account.fields.at("Comment"), !LeftOut(name), {}, {}};
             ReadMembers(group, kind);
             groups.push_back(std::move(group));
         }
         return groups;
     }
+
+    // Tells `progress` that every account has been read.
+    void Finish() const { progress_(total_, total_); }
 
   private:
     const std::vector<std::string>& Listed(AccountList list) const {
@@ -72,7 +90,7 @@ class TargetReader {
     bool LeftOut(const std::string& name) const { return !withBuiltIn_ && IsBuiltInAccount(name); }
 
     const PlannedAccount& Held(const std::string& name) {
-        if (stopRequested_()) throw RunError(kCancelled);
+        if (!progress_(read_++, total_)) throw RunError(kCancelled);
         return target_.Account(name);
     }
 
@@ -107,22 +125,24 @@ class TargetReader {
     const std::string& server_;
     const bool withBuiltIn_;
     const RetryDecision& retry_;
-    const std::function<bool()>& stopRequested_;
+    const ExportProgress& progress_;
     PlannedState target_;
     std::array<std::vector<std::string>, 3> listed_;  // by AccountList
     std::set<std::string> exported_;                  // the folded names the export makes
+    int32_t total_ = 0;                               // the accounts to read
+    int32_t read_ = 0;
 };
 
 }  // namespace
 
 TargetAccounts ReadTargetAccounts(const std::string& server, bool withBuiltIn,
-                                  const RetryDecision& retry,
-                                  const std::function<bool()>& stopRequested) {
-    TargetReader reader(server, withBuiltIn, retry, stopRequested);
+                                  const RetryDecision& retry, const ExportProgress& progress) {
+    TargetReader reader(server, withBuiltIn, retry, progress);
     TargetAccounts accounts;
     accounts.users = reader.Users();
     accounts.globalGroups = reader.Groups(AccountList::GlobalGroups);
     accounts.localGroups = reader.Groups(AccountList::LocalGroups);
+    reader.Finish();
     return accounts;
 }
 

@@ -5,6 +5,7 @@
 // member of each. Reads only.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,10 +40,11 @@ struct TargetAccounts {
 // (target_rules.h); they, and their own memberships, are left out unless `withBuiltIn`, though
 // the other accounts' memberships of a built-in group are kept. So is
 // membership of the primary group every new user gets, which a target makes by itself.
-// `stopRequested` is asked between accounts. Raises a RunError when a list cannot be read, or
-// when the operator cancels.
+// `progress` is told before each account is read, and once all have been, how many of the
+// accounts to read have been, of how many; it answers false to stop. Raises a RunError when a list cannot be read, or
+// when the operator stops it.
+using ExportProgress = std::function<bool(int32_t read, int32_t total)>;
 TargetAccounts ReadTargetAccounts(const std::string& server, bool withBuiltIn,
-                                  const RetryDecision& retry,
-                                  const std::function<bool()>& stopRequested);
+                                  const RetryDecision& retry, const ExportProgress& progress);
 
 }  // namespace orvenda
