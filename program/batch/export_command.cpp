@@ -43,24 +43,25 @@ RunResult ExportCommand(const std::string& folder, bool withBuiltIn, bool quiet)
     if (!lock) return RunResult::Stopped;
     RunWindow& window = MainWindow();
     ExportText text;
+    // A bar over the accounts read, as a load's over its lines.
+    std::optional<ProgressBar> bar;
     try {
         PrepareExportFolder(folder);
         if (SetServer()) throw RunError("Unable to establish the PDC name: " + gsLastError);
         if (!quiet) WriteText(STDERR_FILENO, "Exporting " + gsServer + "...\n");
-        // A bar over the accounts read, as a load's over its lines.
-        std::optional<ProgressBar> bar;
         if (!quiet && isatty(STDERR_FILENO) == 1) bar.emplace(STDERR_FILENO);
         const auto progress = [&window, &bar](int32_t read, int32_t total) {
             if (bar && read == 0) bar->Start("Accounts", total, "account");
             if (bar) bar->Update(read);
             return !window.StopRequested();
         };
-        ReadRetry readRetry("Export cancelled.");
+        ReadRetry readRetry(kExportCancelled);
         text = ExportTextOf(
             ReadTargetAccounts(gsServer, withBuiltIn, readRetry.Decision(), progress));
         if (bar) bar->Finish();
         WriteExportFiles(folder, text);
     } catch (const std::exception& error) {
+        if (bar) bar->Break();
         WriteText(STDERR_FILENO, std::string("orvenda: ") + error.what() + "\n");
         return RunResult::Stopped;
     }

@@ -15,8 +15,6 @@
 namespace orvenda {
 namespace {
 
-constexpr const char* kCancelled = "Export cancelled.";
-
 class TargetReader {
   public:
     TargetReader(const std::string& server, bool withBuiltIn, const RetryDecision& retry,
@@ -90,7 +88,7 @@ class TargetReader {
     bool LeftOut(const std::string& name) const { return !withBuiltIn_ && IsBuiltInAccount(name); }
 
     const PlannedAccount& Held(const std::string& name) {
-        if (!progress_(read_++, total_)) throw RunError(kCancelled);
+        if (!progress_(read_++, total_)) throw RunError(kExportCancelled);
         return target_.Account(name);
     }
 

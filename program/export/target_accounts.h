@@ -14,6 +14,9 @@
 
 namespace orvenda {
 
+// Why an export stops when the operator cancels it.
+inline constexpr const char* kExportCancelled = "Export cancelled.";
+
 struct ExportedUser {
     std::string name;
     // FullName, UserDesc, HomeDir, HomeDirDrive, LogonScript and Profile, in that order.
