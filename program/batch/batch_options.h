@@ -38,8 +38,8 @@ struct BatchOptions {
     // --dc-wait: how long a target that stopped answering is waited for, in seconds.
     int32_t targetWaitSeconds = 30;
     Verbosity verbosity = Verbosity::Normal;  // --quiet, --verbose
-    std::string exportFolder;  // --export, as an absolute path
-    bool exportBuiltIn = false;  // --export-builtin
+    std::string exportFolder;                 // --export, as an absolute path
+    bool exportBuiltIn = false;               // --export-builtin
 };
 
 // What is wrong with a command line, and its right form.

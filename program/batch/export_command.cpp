@@ -56,8 +56,8 @@ RunResult ExportCommand(const std::string& folder, bool withBuiltIn, bool quiet)
             return !window.StopRequested();
         };
         ReadRetry readRetry(kExportCancelled);
-        text = ExportTextOf(
-            ReadTargetAccounts(gsServer, withBuiltIn, readRetry.Decision(), progress));
+        text =
+            ExportTextOf(ReadTargetAccounts(gsServer, withBuiltIn, readRetry.Decision(), progress));
         if (bar) bar->Finish();
         WriteExportFiles(folder, text);
     } catch (const std::exception& error) {

@@ -40,7 +40,8 @@ std::string Field(std::string_view value, bool firstOnLine) {
 
 // A name as a comment shows it: on one line.
 std::string Shown(std::string text) {
-    std::ranges::replace_if(text, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::ranges::replace_if(
+        text, [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return "'" + text + "'";
 }
 
@@ -150,8 +151,8 @@ void WriteMembers(const std::vector<ExportedGroup>& groups, std::string_view gro
     }
     if (!unreadBuiltIn.empty()) {
         file.LeftOut("Left out the members of the built-in " + std::string(kind) + "s " +
-                         unreadBuiltIn + ": the target does not list them (" +
-                         unreadBuiltInReason + "). Add the members of your own by hand.",
+                         unreadBuiltIn + ": the target does not list them (" + unreadBuiltInReason +
+                         "). Add the members of your own by hand.",
                      text.leftOut);
     }
 }

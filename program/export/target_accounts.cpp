@@ -40,8 +40,9 @@ class TargetReader {
         }
         // Every user the export makes, and every group, whose members are read even when the
         // group itself is left out.
-        total_ = static_cast<int32_t>(std::ranges::count_if(
-            Listed(AccountList::Users), [this](const std::string& name) { return !LeftOut(name); }));
+        total_ = static_cast<int32_t>(
+            std::ranges::count_if(Listed(AccountList::Users),
+                                  [this](const std::string& name) { return !LeftOut(name); }));
         total_ += static_cast<int32_t>(Listed(AccountList::GlobalGroups).size() +
                                        Listed(AccountList::LocalGroups).size());
     }
@@ -107,15 +108,15 @@ class TargetReader {
             return;
         }
         // Every new user joins its primary group by itself: a line for it would fail.
-        const bool primaryGroup = kind == AccountKind::GlobalGroup &&
-                                  PlannedState::Folded(group.name) ==
-                                      PlannedState::Folded(kPrimaryGroupOfNewUsers);
+        const bool primaryGroup =
+            kind == AccountKind::GlobalGroup &&
+            PlannedState::Folded(group.name) == PlannedState::Folded(kPrimaryGroupOfNewUsers);
         if (primaryGroup) return;
         // A built-in group left out keeps only the members the export makes: the others (the
         // built-in accounts, the well-known principals in it) are there on every new target.
         for (std::string& name : names) {
-            const bool kept = group.exported ? !LeftOut(name)
-                                             : exported_.contains(PlannedState::Folded(name));
+            const bool kept =
+                group.exported ? !LeftOut(name) : exported_.contains(PlannedState::Folded(name));
             if (kept) group.members.push_back(std::move(name));
         }
     }

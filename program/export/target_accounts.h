@@ -44,8 +44,8 @@ struct TargetAccounts {
 // the other accounts' memberships of a built-in group are kept. So is
 // membership of the primary group every new user gets, which a target makes by itself.
 // `progress` is told before each account is read, and once all have been, how many of the
-// accounts to read have been, of how many; it answers false to stop. Raises a RunError when a list cannot be read, or
-// when the operator stops it.
+// accounts to read have been, of how many; it answers false to stop. Raises a RunError when a list
+// cannot be read, or when the operator stops it.
 using ExportProgress = std::function<bool(int32_t read, int32_t total)>;
 TargetAccounts ReadTargetAccounts(const std::string& server, bool withBuiltIn,
                                   const RetryDecision& retry, const ExportProgress& progress);

@@ -24,8 +24,8 @@ std::string Describe(const BatchOptions& o) {
          << (o.settings.mustChange ? " must change" : "") << (o.settings.pauses ? "; pauses" : "")
          << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'"
          << (o.format == PreviewFormat::Json ? "; json" : "") << "; wait " << o.targetWaitSeconds
-         << "; verbosity " << static_cast<int>(o.verbosity) << "; export '" << o.exportFolder
-         << "'" << (o.exportBuiltIn ? " with built-ins" : "");
+         << "; verbosity " << static_cast<int>(o.verbosity) << "; export '" << o.exportFolder << "'"
+         << (o.exportBuiltIn ? " with built-ins" : "");
     if (o.resumeTarget) {
         text << "; resumed at " << (o.resumeTarget->domain ? "domain" : "machine") << " '"
              << o.resumeTarget->name << "'" << (o.resumeTarget->applyToPdc ? " PDC" : "");

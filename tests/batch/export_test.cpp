@@ -48,7 +48,7 @@ const char* const kExportedFiles[] = {"groups.txt", "users.txt", "relationships.
 class ExportTest : public testing::BatchProgramTest {
   protected:
     std::vector<std::string> FilesIn(const std::string& folder) const {
-        return {"--groups", folder + "/groups.txt", "--users", folder + "/users.txt",
+        return {"--groups",        folder + "/groups.txt",       "--users", folder + "/users.txt",
                 "--relationships", folder + "/relationships.txt"};
     }
     ProgramResult Export(const std::string& folder, std::vector<std::string> more = {}) const {
@@ -62,7 +62,7 @@ class ExportTest : public testing::BatchProgramTest {
     const std::string groups = data.WriteFile("g.txt", kGroups);
     const std::string users = data.WriteFile("u.txt", kUsers);
     const std::string relationships = data.WriteFile("r.txt", kRelationships);
-    const std::vector<std::string> loaded{"--groups", groups, "--users", users,
+    const std::vector<std::string> loaded{"--groups",        groups,       "--users", users,
                                           "--relationships", relationships};
 };
 
@@ -73,9 +73,10 @@ TEST_F(ExportTest, AnExportLoadsTheSameAccountsIntoAFreshDatabase) {
     const std::string first = data.PathOf("first");
     const ProgramResult exported = Export(first);
     ASSERT_EQ(exported.status, 0) << exported.out << exported.err;
-    EXPECT_EQ(exported.out, "Exported 3 user(s), 2 global group(s), 1 local group(s) and 7 "
-                            "membership(s) from " + server + " into " + first +
-                                ": groups.txt, users.txt, relationships.txt.\n");
+    EXPECT_EQ(exported.out,
+              "Exported 3 user(s), 2 global group(s), 1 local group(s) and 7 "
+              "membership(s) from " +
+                  server + " into " + first + ": groups.txt, users.txt, relationships.txt.\n");
     EXPECT_EQ(Exported(first, "users.txt"),
               "jsmith,John Smith,Sales desk,D:\\HOME\\JSMITH,H:,START.BAT,D:\\PROFILES\\JSMITH\r\n"
               "\"#anna\",Anna Berg,\"  lead \",,,,\r\n"

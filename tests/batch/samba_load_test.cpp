@@ -593,8 +593,8 @@ TEST_F(SambaLoadTest, VerifyHoldsAfterALoadAndFindsARemovedMembership) {
 // global group memberships a load made on the DC hold there. The members of a local group, which
 // the DC does not list, are said to be left out, on standard error and in the file.
 TEST_F(SambaLoadTest, ExportOfTheDcLoadsIntoAFreshDatabase) {
-    const std::string groups =
-        File("export-groups.txt", "Export Staff,Copied team\r\n#LOCAL\r\nExport Printers,Queue\r\n");
+    const std::string groups = File(
+        "export-groups.txt", "Export Staff,Copied team\r\n#LOCAL\r\nExport Printers,Queue\r\n");
     const std::string users =
         File("export-users.txt", "ejones,Eve Jones,Desk 5,\\\\srv\\home\\ejones,H:,start.bat,\r\n");
     const std::string global = File("export-rel.txt", "ejones,Export Staff\r\n");

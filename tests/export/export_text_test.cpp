@@ -36,15 +36,9 @@ struct ValueRow {
 
 // Each value as a user's name and as its full name: the reader gives back exactly the value.
 const ValueRow kValueRows[] = {
-    {"Plain", "jsmith"},
-    {"SpacesAtBothEnds", "  lead "},
-    {"QuotesAroundIt", "\"quoted\""},
-    {"ALoneQuote", "\""},
-    {"TwoQuotes", "\"\""},
-    {"AHashFirst", "#anna"},
-    {"TwoHashesFirst", "##x"},
-    {"SpacesInside", "John Smith"},
-    {"ATab", "\tx"},
+    {"Plain", "jsmith"},       {"SpacesAtBothEnds", "  lead "}, {"QuotesAroundIt", "\"quoted\""},
+    {"ALoneQuote", "\""},      {"TwoQuotes", "\"\""},           {"AHashFirst", "#anna"},
+    {"TwoHashesFirst", "##x"}, {"SpacesInside", "John Smith"},  {"ATab", "\tx"},
 };
 
 class ExportedValueTest : public ::testing::TestWithParam<ValueRow> {};
@@ -96,7 +90,8 @@ TEST(ExportTextTest, LeavesOutWhatADataFileCannotHold) {
 TEST(ExportTextTest, MembershipsOfEveryGroup) {
     TargetAccounts accounts;
     ExportedGroup many{"Staff", "", true, {}, ""};
-    for (int i = 1; i <= 150; ++i) many.members.push_back(std::string("u").append(std::to_string(i)));
+    for (int i = 1; i <= 150; ++i)
+        many.members.push_back(std::string("u").append(std::to_string(i)));
     accounts.globalGroups = {many};
     accounts.localGroups = {{"Administrators", "", false, {"jsmith"}, ""},
                             {"Printers", "Print queue", true, {}, "The request is not supported."},
