@@ -50,6 +50,20 @@ constexpr std::string_view kBuiltInAccounts[] = {
     "Cryptographic Operators",
     "Event Log Readers",
     "Certificate Service DCOM Access",
+    "Cloneable Domain Controllers",
+    "Protected Users",
+    "Key Admins",
+    "Enterprise Key Admins",
+    "RDS Remote Access Servers",
+    "RDS Endpoint Servers",
+    "RDS Management Servers",
+    "Hyper-V Administrators",
+    "Access Control Assistance Operators",
+    "Remote Management Users",
+    "Storage Replica Administrators",
+    // Made with a domain whose DNS the DC serves itself, though above the well-known RIDs.
+    "DnsAdmins",
+    "DnsUpdateProxy",
 };
 
 struct WellKnownPrincipal {

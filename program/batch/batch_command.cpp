@@ -20,6 +20,7 @@
 #include "platform/system/program_folder.h"
 #include "program/batch/batch_help.h"
 #include "program/batch/batch_options.h"
+#include "program/batch/export_command.h"
 #include "program/batch/load_summary.h"
 #include "program/batch/standard_input_copy.h"
 #include "program/batch/terminal_output.h"
@@ -242,6 +243,11 @@ int RunCommand(BatchOptions options) {
             return PreviewBatchCommand(options);
         case Command::Verify:
             return VerifyBatchCommand(options);
+        case Command::Export: {
+            const RunResult result = ExportCommand(options.exportFolder, options.exportBuiltIn,
+                                                   options.verbosity == Verbosity::Quiet);
+            return result == RunResult::Stopped ? StoppedStatus() : static_cast<int>(result);
+        }
         default:
             return LoadCommand(window, options.settings);
     }

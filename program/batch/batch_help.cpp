@@ -9,22 +9,22 @@ constexpr std::string_view kSynopsis =
     "               [--action add-ignore|add-update|delete] [--log-dir DIR]\n"
     "               [--passwords none|username|random|strong] [--no-must-change]\n"
     "               [--check | --test | --resume] [--quiet | --verbose] [--no-pause]\n"
-    "               [--preview | --verify] [--format text|json] [--dc-wait SECONDS]\n";
+    "               [--preview | --verify] [--format text|json] [--dc-wait SECONDS]\n"
+    "               [--export DIR [--export-builtin]]\n";
 
 constexpr std::string_view kOptions =
     "No arguments: the window. -h, --help: this; -V, --version. Else it runs here:\n"
-    "  --machine NAME      the database of machine NAME (default: this computer)\n"
-    "  --domain NAME       the database of the primary domain controller of NAME\n"
+    "  --machine NAME / --domain NAME  machine NAME (default: this one) / NAME's PDC\n"
     "  --no-pdc / --spread the machine itself, not its PDC / all writable DCs of it\n"
     "  --groups, --users, --relationships FILE   the data files; - is standard input\n"
     "  --action            add-ignore (default), add-update (existing too), delete\n"
     "  --passwords         none (default), username, random or strong (UserPass.txt)\n"
     "  --no-must-change    new users need not change their password at first logon\n"
-    "  --no-pause          no pause of a second every 100 lines of the load\n"
-    "  --dc-wait SECONDS   wait for a target that stops answering (default 30)\n"
+    "  --no-pause / --dc-wait SECONDS  no pause per 100 lines / wait for a DC (30)\n"
     "  --yes               start the load without asking (no terminal: declined)\n"
     "  --check/--test/--resume  files only / a test user / finish a stopped load\n"
     "  --preview, --verify  a run's forecast / what holds; no change; --format json\n"
+    "  --export DIR        the target as data files in DIR; --export-builtin: all\n"
     "  --quiet / --verbose  the outcome alone / each account changed, too\n"
     "  --log-dir DIR       the folder of the run log, UserPass.txt and the journal\n"
     "Ctrl-C during the load asks whether to cancel; a second Ctrl-C confirms.\n";

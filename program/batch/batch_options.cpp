@@ -168,6 +168,17 @@ constexpr OptionSpec kOptionSpecs[] = {
          Raise(o.command, Command::Test);
          return true;
      }},
+    {"--export", "DIR",
+     [](BatchOptions& o, std::string_view folder) {
+         Raise(o.command, Command::Export);
+         o.exportFolder = AbsoluteFolder(folder);
+         return !folder.empty();
+     }},
+    {"--export-builtin", "",
+     [](BatchOptions& o, std::string_view) {
+         o.exportBuiltIn = true;
+         return true;
+     }},
     {"--quiet", "",
      [](BatchOptions& o, std::string_view) {
          o.verbosity = Verbosity::Quiet;
@@ -197,6 +208,8 @@ constexpr std::pair<std::string_view, std::string_view> kExclusiveOptions[] = {
     {"--verify", "--test"},    {"--verify", "--resume"},  {"--spread", "--machine"},
     {"--spread", "--preview"}, {"--spread", "--check"},   {"--spread", "--test"},
     {"--spread", "--resume"},  {"--spread", "--verify"},  {"--quiet", "--verbose"},
+    {"--export", "--preview"}, {"--export", "--verify"},  {"--export", "--check"},
+    {"--export", "--test"},    {"--export", "--resume"},  {"--export", "--spread"},
 };
 
 // The short forms that every tool knows.
@@ -305,6 +318,16 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::
     }
     if (given[IndexOf("--format")] && !given[IndexOf("--preview")] && !given[IndexOf("--verify")]) {
         return Error("--format goes with --preview or --verify: --preview --format text|json");
+    }
+    if (given[IndexOf("--export-builtin")] && !given[IndexOf("--export")]) {
+        return Error("--export-builtin goes with --export: --export DIR --export-builtin");
+    }
+    if (given[IndexOf("--export")]) {
+        for (const std::string_view setting : kLoadSettingOptions) {
+            if (!given[IndexOf(setting)]) continue;
+            return Error("--export reads the target alone; give it without " +
+                         std::string(setting) + ": --export DIR [--machine NAME | --domain NAME]");
+        }
     }
     if (given[IndexOf("--resume")]) {
         for (const std::string_view setting : kLoadSettingOptions) {

@@ -17,7 +17,7 @@
 namespace orvenda::batch {
 
 // In rising rank: --help wins over --version, and both over the commands.
-enum class Command { Run, Preview, Verify, Resume, Check, Test, Version, Help };
+enum class Command { Run, Preview, Verify, Resume, Check, Test, Export, Version, Help };
 
 // How --preview and --verify write their report.
 enum class PreviewFormat { Text, Json };
@@ -38,6 +38,8 @@ struct BatchOptions {
     // --dc-wait: how long a target that stopped answering is waited for, in seconds.
     int32_t targetWaitSeconds = 30;
     Verbosity verbosity = Verbosity::Normal;  // --quiet, --verbose
+    std::string exportFolder;                 // --export, as an absolute path
+    bool exportBuiltIn = false;               // --export-builtin
 };
 
 // What is wrong with a command line, and its right form.

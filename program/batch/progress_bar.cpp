@@ -28,16 +28,17 @@ std::string Duration(int64_t seconds) {
     return text;
 }
 
-// Whole lines per second, with a tenth below ten.
-std::string Rate(double linesPerSecond) {
+// Whole units per second, with a tenth below ten.
+std::string Rate(double perSecond) {
     char text[32];
-    std::snprintf(text, sizeof text, linesPerSecond < 10 ? "%.1f" : "%.0f", linesPerSecond);
+    std::snprintf(text, sizeof text, perSecond < 10 ? "%.1f" : "%.0f", perSecond);
     return text;
 }
 
 }  // namespace
 
-std::string ProgressLine(std::string_view label, int32_t value, int32_t maximum) {
+std::string ProgressLine(std::string_view label, int32_t value, int32_t maximum,
+                         std::string_view unit) {
     const int64_t total = std::max<int64_t>(maximum, 0);
     const int64_t done = total == 0 ? 1 : std::clamp<int64_t>(value, 0, total);
     const int64_t whole = total == 0 ? 1 : total;
@@ -54,15 +55,17 @@ std::string ProgressLine(std::string_view label, int32_t value, int32_t maximum)
         .append(percent)
         .append("% of ")
         .append(std::to_string(total))
-        .append(total == 1 ? " line" : " lines");
+        .append(" ")
+        .append(unit)
+        .append(total == 1 ? "" : "s");
     return line;
 }
 
-std::string PaceText(int32_t value, int32_t maximum, double seconds) {
+std::string PaceText(int32_t value, int32_t maximum, double seconds, std::string_view unit) {
     if (seconds < 1 || value <= 0) return "";
     const double rate = value / seconds;
     std::string text(", ");
-    text.append(Rate(rate)).append(" lines/s");
+    text.append(Rate(rate)).append(" ").append(unit).append("s/s");
     const int32_t left = std::max(maximum - value, 0);
     if (left > 0) {
         text.append(", ")
@@ -72,14 +75,15 @@ std::string PaceText(int32_t value, int32_t maximum, double seconds) {
     return text;
 }
 
-void ProgressBar::Start(std::string_view label, int32_t maximum) {
+void ProgressBar::Start(std::string_view label, int32_t maximum, std::string_view unit) {
     Break();
     label_ = label;
+    unit_ = unit;
     maximum_ = maximum;
     started_ = clock_();
     paceSecond_ = 0;
     pace_.clear();
-    Draw(ProgressLine(label_, 0, maximum_));
+    Draw(ProgressLine(label_, 0, maximum_, unit_));
 }
 
 void ProgressBar::Update(int32_t value) {
@@ -88,13 +92,13 @@ void ProgressBar::Update(int32_t value) {
         std::chrono::duration_cast<std::chrono::seconds>(clock_() - started_).count();
     if (elapsed != paceSecond_) {
         paceSecond_ = elapsed;
-        pace_ = PaceText(value, maximum_, static_cast<double>(elapsed));
+        pace_ = PaceText(value, maximum_, static_cast<double>(elapsed), unit_);
     }
-    Draw(ProgressLine(label_, value, maximum_) + pace_);
+    Draw(ProgressLine(label_, value, maximum_, unit_) + pace_);
 }
 
 void ProgressBar::Finish() {
-    Draw(ProgressLine(label_, maximum_, maximum_));
+    Draw(ProgressLine(label_, maximum_, maximum_, unit_));
     Break();
 }
 

@@ -1,32 +1,22 @@
 #include "program/verify/duplicate_names.h"
 
-#include <functional>
 #include <map>
 
-#include "program/accounts/halvern_binding.h"
-#include "program/accounts/net_error_text.h"
+#include "program/accounts/account_lists.h"
 #include "program/preview/planned_state.h"
-#include "program/run/run_error.h"
 
 namespace orvenda {
 namespace {
 
-struct AccountList {
-    const char* kind;    // as the report names it
-    const char* plural;  // as a message names the list
-    std::function<int32_t(const std::string&, std::vector<std::string>&)> read;
+struct KindOfList {
+    AccountList list;
+    const char* kind;  // as the report names it
 };
 
-const AccountList kAccountLists[] = {
-    {"user", "users", halvern::GetAllUsers},
-    {"global-group", "global groups",
-     [](const std::string& server, std::vector<std::string>& names) {
-         return halvern::GetAllGroups(halvern::kTrue, server, names);
-     }},
-    {"local-group", "local groups",
-     [](const std::string& server, std::vector<std::string>& names) {
-         return halvern::GetAllGroups(halvern::kFalse, server, names);
-     }},
+constexpr KindOfList kAccountLists[] = {
+    {AccountList::Users, "user"},
+    {AccountList::GlobalGroups, "global-group"},
+    {AccountList::LocalGroups, "local-group"},
 };
 
 }  // namespace
@@ -34,20 +24,9 @@ const AccountList kAccountLists[] = {
 std::vector<DuplicateName> FindDuplicateNames(const std::string& server,
                                               const RetryDecision& retry) {
     std::vector<DuplicateName> duplicates;
-    for (const AccountList& list : kAccountLists) {
-        std::vector<std::string> names;
-        const int32_t status = CallWhileRefused(
-            [&] {
-                names.clear();
-                return list.read(server, names);
-            },
-            retry);
-        if (status != halvern::kSuccess) {
-            throw RunError("Cannot list the " + std::string(list.plural) +
-                           " of the target SAM database: " + NetErrorText(status));
-        }
+    for (const KindOfList& list : kAccountLists) {
         std::map<std::string, DuplicateName> byName;  // by folded name
-        for (const std::string& name : names) {
+        for (const std::string& name : ListAccountNames(list.list, server, retry)) {
             DuplicateName& entry = byName[PlannedState::Folded(name)];
             if (entry.accounts++ == 0) entry = {list.kind, name, 1};
         }

@@ -13,6 +13,17 @@ namespace orvenda::testing {
 BatchProgramTest::BatchProgramTest()
     : computer(platform::system::ComputerName()), server("\\\\" + computer) {}
 
+ProgramResult BatchProgramTest::Run(const std::vector<std::string>& arguments) const {
+    return RunProgram(copy.program(), arguments);
+}
+
+void BatchProgramTest::Load(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> all{"--yes", "--no-pause"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const ProgramResult run = Run(all);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+}
+
 std::string BatchProgramTest::Log() const { return MaskedLog(copy.PathOf("Orvenda.Log")); }
 
 std::string BatchProgramTest::LongUserFile(int count) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/batch/piped_program.h"
 #include "tests/batch/program_copy.h"
 #include "tests/support/fresh_account_database.h"
 #include "tests/support/scoped_environment.h"
@@ -19,6 +20,12 @@ namespace orvenda::testing {
 class BatchProgramTest : public ::testing::Test {
   protected:
     BatchProgramTest();
+
+    // The copy run with `arguments` as a script runs it.
+    ProgramResult Run(const std::vector<std::string>& arguments) const;
+    // A run of the copy that must go through, as a load does: `arguments` after --yes and
+    // --no-pause.
+    void Load(const std::vector<std::string>& arguments) const;
 
     // The copy's run log with the time column masked.
     std::string Log() const;

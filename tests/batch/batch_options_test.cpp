@@ -24,7 +24,8 @@ std::string Describe(const BatchOptions& o) {
          << (o.settings.mustChange ? " must change" : "") << (o.settings.pauses ? "; pauses" : "")
          << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'"
          << (o.format == PreviewFormat::Json ? "; json" : "") << "; wait " << o.targetWaitSeconds
-         << "; verbosity " << static_cast<int>(o.verbosity);
+         << "; verbosity " << static_cast<int>(o.verbosity) << "; export '" << o.exportFolder << "'"
+         << (o.exportBuiltIn ? " with built-ins" : "");
     if (o.resumeTarget) {
         text << "; resumed at " << (o.resumeTarget->domain ? "domain" : "machine") << " '"
              << o.resumeTarget->name << "'" << (o.resumeTarget->applyToPdc ? " PDC" : "");
@@ -155,6 +156,14 @@ const OptionsRow kOptionsRows[] = {
     {"DoubleDashEndsTheOptions", {"--yes", "--"}, [](BatchOptions& o) { o.confirmLoad = true; }},
     {"Quiet", {"--quiet"}, [](BatchOptions& o) { o.verbosity = Verbosity::Quiet; }},
     {"Verbose", {"--verbose"}, [](BatchOptions& o) { o.verbosity = Verbosity::Verbose; }},
+    {"ExportWithBuiltInsFromADomain",
+     {"--domain", "CORP", "--export", "/srv/copy/", "--export-builtin"},
+     [](BatchOptions& o) {
+         o.target = {true, "CORP", true};
+         o.command = Command::Export;
+         o.exportFolder = "/srv/copy";
+         o.exportBuiltIn = true;
+     }},
     {"VersionWinsOverACommand",
      {"--version", "--test"},
      [](BatchOptions& o) { o.command = Command::Version; }},
@@ -301,6 +310,21 @@ const UsageRow kUsageRows[] = {
      "give it without --action (only --machine, --domain, --no-pdc, --log-dir, --no-pause and "
      "--yes go with it)",
      false},
+    {"ExportBuiltInAlone",
+     {"--export-builtin"},
+     "orvenda: --export-builtin goes with --export: --export DIR --export-builtin",
+     false},
+    // An export reads the target alone: a data file or a load's setting beside it is a mistake.
+    {"ExportWithAFile",
+     {"--export", "out", "--users", "u.txt"},
+     "orvenda: --export reads the target alone; give it without --users: --export DIR "
+     "[--machine NAME | --domain NAME]",
+     false},
+    {"ExportWithAPreview",
+     {"--preview", "--export", "out"},
+     "orvenda: --export and --preview cannot be combined: give --export DIR or --preview",
+     false},
+    {"ExportWithoutAFolder", {"--export"}, "orvenda: --export needs a value: --export DIR", false},
     {"ResumeWithoutPdcButNoMachine",
      {"--no-pdc", "--resume"},
      "orvenda: --no-pdc goes with the machine that the interrupted load is to go on at: "
@@ -339,7 +363,7 @@ TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
          it != std::sregex_iterator(); ++it, ++options) {
         EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
     }
-    EXPECT_EQ(options, 22);
+    EXPECT_EQ(options, 24);
     EXPECT_NE(help.find("-h, --help"), std::string::npos);
     EXPECT_NE(help.find("-V, --version"), std::string::npos);
     EXPECT_NE(help.find("/home/operator/.local/state/orvenda/Orvenda.Log"), std::string::npos);

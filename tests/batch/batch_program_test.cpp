@@ -34,9 +34,6 @@ class BatchRunTest : public testing::BatchProgramTest {
     std::string SeeLog() const {
         return "\n\nSee " + copy.PathOf("Orvenda.Log") + " for details.\n";
     }
-    ProgramResult Run(const std::vector<std::string>& arguments) const {
-        return testing::RunProgram(copy.program(), arguments);
-    }
     bool LogWritten() const { return std::filesystem::exists(copy.PathOf("Orvenda.Log")); }
 };
 

@@ -43,6 +43,15 @@ TEST_P(ProgressLineTest, Shows) {
 INSTANTIATE_TEST_SUITE_P(ProgressBar, ProgressLineTest, ::testing::ValuesIn(kLineRows),
                          testing::RowName());
 
+// An export's bar counts accounts, in the words a load's uses for lines.
+TEST(ProgressUnitTest, AccountsInsteadOfLines) {
+    EXPECT_EQ(ProgressLine("Accounts", 1, 1, "account"),
+              "Accounts      [########################################] 100% of 1 account");
+    EXPECT_EQ(ProgressLine("Accounts", 0, 2, "account"),
+              "Accounts      [........................................]   0% of 2 accounts");
+    EXPECT_EQ(PaceText(100, 400, 2, "account"), ", 50 accounts/s, 0:06 left");
+}
+
 struct PaceRow {
     const char* name;
     int32_t value;

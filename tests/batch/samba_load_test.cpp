@@ -97,10 +97,12 @@ class SambaLoadTest : public ::testing::Test {
     // One run of a copy of the program on the embedded database (this computer) or the DC
     // (its domain, found by name).
     Outcome RunOn(bool samba, const std::vector<std::string>& arguments) const {
-        return RunOn(samba,
-                     samba ? std::vector<std::string>{"--domain", domain_}
-                           : std::vector<std::string>{"--machine", computer_, "--no-pdc"},
-                     arguments);
+        return RunOn(samba, TargetOf(samba), arguments);
+    }
+
+    std::vector<std::string> TargetOf(bool samba) const {
+        return samba ? std::vector<std::string>{"--domain", domain_}
+                     : std::vector<std::string>{"--machine", computer_, "--no-pdc"};
     }
 
     Outcome RunOn(bool samba, const std::vector<std::string>& target,
@@ -116,6 +118,15 @@ class SambaLoadTest : public ::testing::Test {
         ReplaceAll(outcome.result.out, std::filesystem::path(copy.program()).parent_path().string(),
                    "FOLDER");
         return outcome;
+    }
+
+    // A run that writes no log (a verify, an export), which RunOn reads.
+    ProgramResult RunWithoutLog(bool samba, std::vector<std::string> arguments) const {
+        const ScopedEnvironment provider("ORVENDA_NETAPI", samba ? "samba" : "embedded");
+        const testing::ProgramCopy copy;
+        const std::vector<std::string> target = TargetOf(samba);
+        arguments.insert(arguments.begin(), target.begin(), target.end());
+        return testing::RunProgram(copy.program(), arguments);
     }
 
     // What samba-tool says on the DC, reading its database directly (not through libnetapi).
@@ -545,12 +556,8 @@ TEST_F(SambaLoadTest, VerifyHoldsAfterALoadAndFindsARemovedMembership) {
     std::vector<std::string> load{"--yes", "--no-pause"};
     load.insert(load.end(), files.begin(), files.end());
     ASSERT_EQ(RunOn(true, load).result.status, 0);
-    // A verify writes no log, which RunOn reads.
-    const auto verifyOnDc = [this](std::vector<std::string> arguments) {
-        const ScopedEnvironment provider("ORVENDA_NETAPI", "samba");
-        const testing::ProgramCopy copy;
-        arguments.insert(arguments.begin(), {"--domain", domain_});
-        return testing::RunProgram(copy.program(), arguments);
+    const auto verifyOnDc = [this](const std::vector<std::string>& arguments) {
+        return RunWithoutLog(true, arguments);
     };
 
     std::vector<std::string> verify{"--verify", "--action", "add-update", "--relationships",
@@ -580,6 +587,54 @@ TEST_F(SambaLoadTest, VerifyHoldsAfterALoadAndFindsARemovedMembership) {
     verify[2] = "delete";
     const ProgramResult gone = verifyOnDc(verify);
     EXPECT_EQ(gone.status, 0) << gone.out << gone.err;
+}
+
+// The DC exported and its export loaded into a fresh embedded database: the accounts, fields and
+// global group memberships a load made on the DC hold there. The members of a local group, which
+// the DC does not list, are said to be left out, on standard error and in the file.
+TEST_F(SambaLoadTest, ExportOfTheDcLoadsIntoAFreshDatabase) {
+    const std::string groups = File(
+        "export-groups.txt", "Export Staff,Copied team\r\n#LOCAL\r\nExport Printers,Queue\r\n");
+    const std::string users =
+        File("export-users.txt", "ejones,Eve Jones,Desk 5,\\\\srv\\home\\ejones,H:,start.bat,\r\n");
+    const std::string global = File("export-rel.txt", "ejones,Export Staff\r\n");
+    const std::string local = File("export-local.txt", "#LOCAL\r\nejones,Export Printers\r\n");
+    ASSERT_EQ(RunOn(true, {"--yes", "--no-pause", "--groups", groups, "--users", users,
+                           "--relationships", global})
+                  .result.status,
+              0);
+    ASSERT_EQ(RunOn(true, {"--yes", "--no-pause", "--relationships", local}).result.status, 0);
+
+    const std::string folder = data_.PathOf("export");
+    const ProgramResult exported = RunWithoutLog(true, {"--export", folder});
+    EXPECT_EQ(exported.status, 2) << exported.out << exported.err;
+    EXPECT_THAT(exported.err, HasSubstr("orvenda: Left out the members of local group 'Export "
+                                        "Printers': the target does not list them ("));
+    const std::string relationships = testing::ReadFileBytes(folder + "/relationships.txt");
+    EXPECT_THAT(relationships,
+                HasSubstr("\r\n## Left out the members of local group 'Export Printers': "));
+    EXPECT_THAT(relationships, HasSubstr("\r\nExport Staff,ejones\r\n"));
+    const std::string exportedUsers = testing::ReadFileBytes(folder + "/users.txt");
+    for (const char* builtIn : {"Administrator,", "krbtgt,", "Guest,"}) {
+        EXPECT_THAT(exportedUsers, Not(HasSubstr(builtIn))) << builtIn;
+    }
+
+    {
+        const testing::FreshAccountDatabase fresh;
+        const Outcome copied =
+            RunOn(false, {"--yes", "--no-pause", "--groups", folder + "/groups.txt", "--users",
+                          folder + "/users.txt", "--relationships", folder + "/relationships.txt"});
+        EXPECT_EQ(copied.result.status, 0) << copied.result.out << copied.result.err << copied.log;
+        const ProgramResult holds =
+            RunWithoutLog(false, {"--verify", "--action", "add-update", "--groups", groups,
+                                  "--users", users, "--relationships", global});
+        EXPECT_EQ(holds.status, 0) << holds.out << holds.err;
+    }
+
+    ASSERT_EQ(RunOn(true, {"--yes", "--no-pause", "--action", "delete", "--groups", groups,
+                           "--users", users})
+                  .result.status,
+              0);
 }
 
 // Loads of random passwords into the DC killed at random points and resumed: every user is

@@ -40,16 +40,6 @@ QJsonObject ParsedJson(const std::string& text) {
 
 class VerifyTest : public testing::BatchProgramTest {
   protected:
-    ProgramResult Run(const std::vector<std::string>& arguments) const {
-        return testing::RunProgram(copy.program(), arguments);
-    }
-    // A run of the program that must go through: a load, or a change made behind a load's back.
-    void Load(const std::vector<std::string>& arguments) const {
-        std::vector<std::string> all{"--yes", "--no-pause"};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        const ProgramResult run = Run(all);
-        ASSERT_EQ(run.status, 0) << run.out << run.err;
-    }
     std::vector<std::string> AllFiles() const {
         return {"--groups", groups, "--users", users, "--relationships", relationships};
     }
