@@ -38,6 +38,9 @@ struct BatchOptions {
     // --dc-wait: how long a target that stopped answering is waited for, in seconds.
     int32_t targetWaitSeconds = 30;
     Verbosity verbosity = Verbosity::Normal;  // --quiet, --verbose
+    // --passwords-out, as an absolute path; empty for none. --passwords-format its format.
+    std::string passwordsOut;
+    PasswordCopyFormat passwordsFormat = PasswordCopyFormat::UserPass;
 };
 
 // What is wrong with a command line, and its right form.

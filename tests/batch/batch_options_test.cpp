@@ -24,7 +24,8 @@ std::string Describe(const BatchOptions& o) {
          << (o.settings.mustChange ? " must change" : "") << (o.settings.pauses ? "; pauses" : "")
          << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'"
          << (o.format == PreviewFormat::Json ? "; json" : "") << "; wait " << o.targetWaitSeconds
-         << "; verbosity " << static_cast<int>(o.verbosity);
+         << "; verbosity " << static_cast<int>(o.verbosity) << "; passwords out '"
+         << o.passwordsOut << "' as " << static_cast<int>(o.passwordsFormat);
     if (o.resumeTarget) {
         text << "; resumed at " << (o.resumeTarget->domain ? "domain" : "machine") << " '"
              << o.resumeTarget->name << "'" << (o.resumeTarget->applyToPdc ? " PDC" : "");
@@ -88,6 +89,19 @@ const OptionsRow kOptionsRows[] = {
     {"StrongPasswords",
      {"--passwords=strong"},
      [](BatchOptions& o) { o.settings.passwordOption = kPasswordStrong; }},
+    {"PasswordsOutAsAFullPathInTheFileFormat",
+     {"--passwords", "random", "--passwords-out", "new/pw.txt"},
+     [](BatchOptions& o) {
+         o.settings.passwordOption = kPasswordRandom;
+         o.passwordsOut = std::filesystem::current_path().string() + "/new/pw.txt";
+     }},
+    {"StrongPasswordsOutForChpasswd",
+     {"--passwords-out=/root/pw", "--passwords-format", "chpasswd", "--passwords", "strong"},
+     [](BatchOptions& o) {
+         o.settings.passwordOption = kPasswordStrong;
+         o.passwordsOut = "/root/pw";
+         o.passwordsFormat = PasswordCopyFormat::Chpasswd;
+     }},
     {"NoPause", {"--no-pause"}, [](BatchOptions& o) { o.settings.pauses = false; }},
     {"DcWait", {"--dc-wait", "2"}, [](BatchOptions& o) { o.targetWaitSeconds = 2; }},
     {"Yes", {"--yes"}, [](BatchOptions& o) { o.confirmLoad = true; }},
@@ -301,6 +315,28 @@ const UsageRow kUsageRows[] = {
      "give it without --action (only --machine, --domain, --no-pdc, --log-dir, --no-pause and "
      "--yes go with it)",
      false},
+    // A resumed load adds its passwords to the password file of the load it finishes.
+    {"ResumeWithACopyOfThePasswords",
+     {"--resume", "--passwords-out", "pw.txt"},
+     "orvenda: --resume takes the files and settings of the interrupted load from its journal; "
+     "give it without --passwords-out (only --machine, --domain, --no-pdc, --log-dir, "
+     "--no-pause and --yes go with it)",
+     false},
+    {"PasswordsOutWithoutGeneratedPasswords",
+     {"--users", "u.txt", "--passwords", "username", "--passwords-out", "pw.txt"},
+     "orvenda: --passwords-out copies the passwords a load generates: --passwords random|strong "
+     "--passwords-out FILE",
+     false},
+    {"PasswordsFormatAlone",
+     {"--passwords", "random", "--passwords-format", "chpasswd"},
+     "orvenda: --passwords-format is the format of the file --passwords-out names: "
+     "--passwords-out FILE --passwords-format userpass|chpasswd",
+     false},
+    {"UnknownPasswordsFormat",
+     {"--passwords-format", "newusers"},
+     "orvenda: --passwords-format does not take 'newusers': --passwords-format "
+     "userpass|chpasswd",
+     false},
     {"ResumeWithoutPdcButNoMachine",
      {"--no-pdc", "--resume"},
      "orvenda: --no-pdc goes with the machine that the interrupted load is to go on at: "
@@ -339,7 +375,7 @@ TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
          it != std::sregex_iterator(); ++it, ++options) {
         EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
     }
-    EXPECT_EQ(options, 22);
+    EXPECT_EQ(options, 24);
     EXPECT_NE(help.find("-h, --help"), std::string::npos);
     EXPECT_NE(help.find("-V, --version"), std::string::npos);
     EXPECT_NE(help.find("/home/operator/.local/state/orvenda/Orvenda.Log"), std::string::npos);
