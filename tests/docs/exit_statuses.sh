@@ -13,12 +13,13 @@ from_man=$(awk '/^\.SH EXIT STATUS/ {s = 1; next} /^\.SH / {s = 0} s' "$man_page
   awk 'previous == ".TP" && /^\.B [0-9]+$/ {print $2} {previous = $0}' | sort -n | tr '\n' ' ')
 
 failed=0
-for source in help man; do
-  variable=from_$source
-  if [ "${!variable}" != "$from_readme" ]; then
-    echo "exit statuses of the $source: ${!variable}; of the README: $from_readme" >&2
-    failed=1
-  fi
-done
 [ -n "$from_readme" ] || { echo "no exit status in the README's batch mode section" >&2; failed=1; }
+[ "$from_help" = "$from_readme" ] || {
+  echo "exit statuses of --help: $from_help; of the README: $from_readme" >&2
+  failed=1
+}
+[ "$from_man" = "$from_readme" ] || {
+  echo "exit statuses of the manual page: $from_man; of the README: $from_readme" >&2
+  failed=1
+}
 exit "$failed"

@@ -48,9 +48,9 @@ for command_file in $(printf '%s\n' "${commands[@]}" | sort -t. -k2 -n); do
   fi
   touch "$work/shown.$n"
   while IFS= read -r line; do
-    line=$(sed 's/[[:space:]]*$//' <<<"$line")
+    line=${line%"${line##*[![:space:]]}"}
     case $line in
-      '' | *'\\'* | *'/home/operator/'* | 'Run time '* | *'['*'#'*']'*) continue ;;
+      '' | *\\\\* | *'/home/operator/'* | 'Run time '* | *'['*'#'*']'*) continue ;;
     esac
     grep -qxF -- "$line" "$work/output.$n" || {
       echo "README example $n ($command) does not print: $line" >&2
