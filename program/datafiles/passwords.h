@@ -88,7 +88,7 @@ class PasswordFile {
     CreateFinisher finishCreate_;
     PendingPassword pending_;
     FileDescriptor fd_;
-    off_t length_ = 0;  // what has been written and saved
+    off_t length_ = 0;                  // what has been written and saved
     std::optional<PasswordCopy> copy_;  // batch --passwords-out, of a new load
 };
 

@@ -24,8 +24,8 @@ std::string Describe(const BatchOptions& o) {
          << (o.settings.mustChange ? " must change" : "") << (o.settings.pauses ? "; pauses" : "")
          << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'"
          << (o.format == PreviewFormat::Json ? "; json" : "") << "; wait " << o.targetWaitSeconds
-         << "; verbosity " << static_cast<int>(o.verbosity) << "; passwords out '"
-         << o.passwordsOut << "' as " << static_cast<int>(o.passwordsFormat);
+         << "; verbosity " << static_cast<int>(o.verbosity) << "; passwords out '" << o.passwordsOut
+         << "' as " << static_cast<int>(o.passwordsFormat);
     if (o.resumeTarget) {
         text << "; resumed at " << (o.resumeTarget->domain ? "domain" : "machine") << " '"
              << o.resumeTarget->name << "'" << (o.resumeTarget->applyToPdc ? " PDC" : "");

@@ -325,9 +325,8 @@ TEST_F(BatchRunTest, PasswordsOutInTheFileFormatIsACopyOfUserPass) {
 TEST_F(BatchRunTest, PasswordsOutNeverReplacesAFile) {
     const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
     const std::string out = data.WriteFile("chpasswd.txt", "pjones:earlier\n");
-    const ProgramResult run =
-        Run({"--yes", "--users", users, "--passwords", "random", "--passwords-out", out,
-             "--passwords-format", "chpasswd"});
+    const ProgramResult run = Run({"--yes", "--users", users, "--passwords", "random",
+                                   "--passwords-out", out, "--passwords-format", "chpasswd"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "orvenda: The file '" + out +
                            "' exists already, and the passwords are not written over it: name "
