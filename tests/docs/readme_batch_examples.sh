@@ -33,9 +33,10 @@ for command_file in $(printf '%s\n' "${commands[@]}" | sort -t. -k2 -n); do
   # The terminal's output line by line: carriage returns as line ends, no trailing spaces
   # and no blank lines (the terminal echoes each Enter).
   status=0
-  # Empty lines for Enter: yes ends on SIGPIPE once the run is over, so the status is script's,
-  # which is the command's.
-  (cd "$work" && yes '' |
+  # Enter five times a second, for every question whenever it comes (the run drops what was
+  # typed before it asks); the feed ends on SIGPIPE once the run is over, so the status is
+  # script's, which is the command's.
+  (cd "$work" && while sleep 0.2; do echo; done |
     env ORVENDA_NETAPI=embedded ORVENDA_SAM_DB="$work/sam.db" XDG_STATE_HOME="$work/state" \
       script -qec "${orvenda}${command#orvenda}" /dev/null >"$work/raw.$n" 2>&1
     exit "${PIPESTATUS[1]}") || status=$?
