@@ -25,6 +25,7 @@
 #include "program/batch/standard_input_copy.h"
 #include "program/batch/terminal_output.h"
 #include "program/batch/terminal_window.h"
+#include "program/datafiles/password_copy.h"
 #include "program/preview/preview_output.h"
 #include "program/run/connection_test.h"
 #include "program/run/ok_command.h"
@@ -78,8 +79,17 @@ int LoadStatus(const TerminalWindow& window, const DataFileNames& fileNames, Run
     return result == RunResult::Stopped ? StoppedStatus() : static_cast<int>(result);
 }
 
-// The OK command, with Ctrl-C as the Cancel button; a load ends with its summary.
-int LoadCommand(const TerminalWindow& window, const RunSettings& settings) {
+// The OK command, with Ctrl-C as the Cancel button; a load ends with its summary. A copy of
+// the passwords that would replace a file is refused before anything is done.
+int LoadCommand(const TerminalWindow& window, const BatchOptions& options) {
+    const RunSettings& settings = options.settings;
+    if (const std::string refusal = PasswordCopyRefusal(options.passwordsOut);
+        !options.passwordsOut.empty() && !refusal.empty()) {
+        WriteText(STDERR_FILENO, "orvenda: " + refusal + "\n");
+        return kExitFailure;
+    }
+    gsPasswordCopyFile = options.passwordsOut;
+    glPasswordCopyFormat = options.passwordsFormat;
     const std::optional<RunResult> result = OkCommand(settings);
     if (!result) return MissingDataFiles();
     return LoadStatus(window, FileNamesOf(settings), *result);
@@ -249,7 +259,7 @@ int RunCommand(BatchOptions options) {
             return result == RunResult::Stopped ? StoppedStatus() : static_cast<int>(result);
         }
         default:
-            return LoadCommand(window, options.settings);
+            return LoadCommand(window, options);
     }
 }
 

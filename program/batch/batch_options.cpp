@@ -30,6 +30,10 @@ constexpr Choice kPasswordOptions[] = {{"none", kPasswordNone},
                                        {"random", kPasswordRandom},
                                        {"strong", kPasswordStrong}};
 
+constexpr Choice kPasswordFormats[] = {
+    {"userpass", static_cast<int32_t>(PasswordCopyFormat::UserPass)},
+    {"chpasswd", static_cast<int32_t>(PasswordCopyFormat::Chpasswd)}};
+
 // An hour: a controller that takes longer to come back is dead for a load.
 constexpr int32_t kLongestTargetWait = 3600;
 
@@ -49,10 +53,10 @@ void Raise(Command& command, Command to) { command = std::max(command, to); }
 std::string TrimmedFileName(std::string_view name) { return std::string(TrimSpaces(name)); }
 
 // Messages and the completion text name the run's files by their full paths.
-std::string AbsoluteFolder(std::string_view folder) {
+std::string AbsolutePath(std::string_view name) {
     std::error_code noCurrentFolder;
-    const std::filesystem::path path = std::filesystem::absolute(folder, noCurrentFolder);
-    if (noCurrentFolder) return std::string(folder);
+    const std::filesystem::path path = std::filesystem::absolute(name, noCurrentFolder);
+    if (noCurrentFolder) return std::string(name);
     std::string absolute = path.lexically_normal().string();
     while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
     return absolute;
@@ -110,6 +114,18 @@ constexpr OptionSpec kOptionSpecs[] = {
      [](BatchOptions& o, std::string_view word) {
          return Choose(kPasswordOptions, word, o.settings.passwordOption);
      }},
+    {"--passwords-out", "FILE",
+     [](BatchOptions& o, std::string_view file) {
+         o.passwordsOut = AbsolutePath(file);
+         return !file.empty();
+     }},
+    {"--passwords-format", "userpass|chpasswd",
+     [](BatchOptions& o, std::string_view word) {
+         int32_t format = 0;
+         if (!Choose(kPasswordFormats, word, format)) return false;
+         o.passwordsFormat = static_cast<PasswordCopyFormat>(format);
+         return true;
+     }},
     {"--no-must-change", "",
      [](BatchOptions& o, std::string_view) {
          o.settings.mustChange = false;
@@ -134,7 +150,7 @@ constexpr OptionSpec kOptionSpecs[] = {
      }},
     {"--log-dir", "DIR",
      [](BatchOptions& o, std::string_view folder) {
-         o.logFolder = AbsoluteFolder(folder);
+         o.logFolder = AbsolutePath(folder);
          return !folder.empty();
      }},
     {"--preview", "",
@@ -221,9 +237,9 @@ constexpr std::string_view kEndOfOptions = "--";
 
 // A resumed load takes its files and settings from the journal of the interrupted one; only
 // its target may be another domain controller of the same domain.
-constexpr std::string_view kLoadSettingOptions[] = {"--groups",        "--users",
-                                                    "--relationships", "--action",
-                                                    "--passwords",     "--no-must-change"};
+constexpr std::string_view kLoadSettingOptions[] = {
+    "--groups",    "--users",         "--relationships",    "--action",
+    "--passwords", "--passwords-out", "--passwords-format", "--no-must-change"};
 
 std::string_view LongFormOf(std::string_view name) {
     const auto* alias = std::find_if(std::begin(kShortOptions), std::end(kShortOptions),
@@ -318,6 +334,18 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(const std::vector<std::
     }
     if (given[IndexOf("--format")] && !given[IndexOf("--preview")] && !given[IndexOf("--verify")]) {
         return Error("--format goes with --preview or --verify: --preview --format text|json");
+    }
+    if (given[IndexOf("--passwords-format")] && !given[IndexOf("--passwords-out")]) {
+        return Error(
+            "--passwords-format is the format of the file --passwords-out names: "
+            "--passwords-out FILE --passwords-format userpass|chpasswd");
+    }
+    if (given[IndexOf("--passwords-out")] && !given[IndexOf("--resume")] &&
+        options.settings.passwordOption != kPasswordRandom &&
+        options.settings.passwordOption != kPasswordStrong) {
+        return Error(
+            "--passwords-out copies the passwords a load generates: --passwords random|strong "
+            "--passwords-out FILE");
     }
     if (given[IndexOf("--export-builtin")] && !given[IndexOf("--export")]) {
         return Error("--export-builtin goes with --export: --export DIR --export-builtin");

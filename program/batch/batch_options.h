@@ -40,6 +40,9 @@ struct BatchOptions {
     Verbosity verbosity = Verbosity::Normal;  // --quiet, --verbose
     std::string exportFolder;                 // --export, as an absolute path
     bool exportBuiltIn = false;               // --export-builtin
+    // --passwords-out, as an absolute path; empty for none. --passwords-format its format.
+    std::string passwordsOut;
+    PasswordCopyFormat passwordsFormat = PasswordCopyFormat::UserPass;
 };
 
 // What is wrong with a command line, and its right form.

@@ -15,6 +15,7 @@
 #include "platform/system/text_conversion.h"
 #include "platform/system/unicode_text.h"
 #include "program/accounts/domain_controllers.h"
+#include "program/datafiles/password_copy.h"
 #include "program/datafiles/strong_password.h"
 #include "program/run/kept_file.h"
 #include "program/run/program_file.h"
@@ -85,11 +86,6 @@ void TakeOverWorkerRecords(PendingPassword& pending) {
     }
 }
 
-// The file's two heading lines.
-std::string Heading() {
-    return TwoColumnLine("User", "Password") + TwoColumnLine("----", "--------");
-}
-
 }  // namespace
 
 PasswordFile::PasswordFile(Start start, CreateFinisher finishCreate)
@@ -108,16 +104,17 @@ PasswordFile::PasswordFile(Start start, CreateFinisher finishCreate)
         }
         for (const HeldPassword& held : std::vector(pending_.held())) SettleLeftOver(held);
     }
-    if (start == Start::Fresh) StartNewFile();
+    if (start == Start::Fresh) {
+        StartNewFile();
+        if (!gsPasswordCopyFile.empty()) copy_.emplace(gsPasswordCopyFile, glPasswordCopyFormat);
+    }
 }
 
 void PasswordFile::StartNewFile() {
     fd_ = ReplacePasswordFile(path_);
-    const std::string heading = Heading();
-    WriteAll(fd_, heading, path_, kWhat);
-    SyncToDisk(fd_, path_, kWhat);
+    length_ = 0;
+    AppendSaved(fd_, length_, PasswordFileHeading(), path_, kWhat);
     SyncFolderOf(path_, kWhat);
-    length_ = static_cast<off_t>(heading.size());
 }
 
 void PasswordFile::Hold(const std::string& server, const std::string& userName,
@@ -128,12 +125,12 @@ void PasswordFile::Hold(const std::string& server, const std::string& userName,
 
 void PasswordFile::Settle(bool created) {
     const HeldPassword held = *pending_.inFlight();
-    if (created) WriteLine(TwoColumnLine(held.userName, held.password));
+    if (created) WritePassword(held.userName, held.password);
     pending_.Drop(held);
 }
 
 void PasswordFile::Record(const std::string& userName, const std::string& password) {
-    WriteLine(TwoColumnLine(userName, password));
+    WritePassword(userName, password);
 }
 
 bool PasswordFile::SettleOnOrKeep(const std::string& server) {
@@ -174,9 +171,10 @@ std::optional<bool> PasswordFile::FindMadeOn(const HeldPassword& held, const std
     there.server = server;
     const std::optional<bool> exists = finishCreate_(there);
     if (!exists || !*exists) return exists;
-    const std::string line = TwoColumnLine(held.userName, held.password);
     // Already there when the load stopped between writing the line and clearing the record.
-    if (!Lists(line)) WriteLine(line);
+    if (!Lists(TwoColumnLine(held.userName, held.password))) {
+        WritePassword(held.userName, held.password);
+    }
     pending_.Drop(held);
     return true;
 }
@@ -186,18 +184,11 @@ bool PasswordFile::Lists(const std::string& line) const {
     return ("\r\n" + ReadAll(file, path_, kWhat)).find("\r\n" + line) != std::string::npos;
 }
 
-void PasswordFile::WriteLine(const std::string& line) {
-    try {
-        WriteAll(fd_, line, path_, kWhat);
-        // On disk before the account's pending password is cleared.
-        SyncToDisk(fd_, path_, kWhat);
-    } catch (const RunError&) {
-        // The run stops with this failure, and the password stays pending. The cut may fail
-        // as well on a failing disk; the reason for the stop is the first failure.
-        if (::ftruncate(fd_.get(), length_) == 0) ::lseek(fd_.get(), length_, SEEK_SET);
-        throw;
-    }
-    length_ += static_cast<off_t>(line.size());
+void PasswordFile::WritePassword(const std::string& userName, const std::string& password) {
+    // The copy first: a line it cannot take leaves the password pending, to be settled into
+    // the file by a later run, as for a failure of the file itself.
+    if (copy_) copy_->Add(userName, password);
+    AppendSaved(fd_, length_, TwoColumnLine(userName, password), path_, kWhat);
 }
 
 bool GeneratesPasswords() {

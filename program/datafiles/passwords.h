@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/system/file_descriptor.h"
+#include "program/datafiles/password_copy.h"
 #include "program/datafiles/pending_password.h"
 
 namespace orvenda {
@@ -79,15 +80,16 @@ class PasswordFile {
     void SettleLeftOver(const HeldPassword& held);
     // Whether the file holds `line` already.
     bool Lists(const std::string& line) const;
-    // Appends `line` and saves it to disk. A line that cannot be written whole is not left
-    // half-written.
-    void WriteLine(const std::string& line);
+    // Appends the line of `userName` with `password`, saved to disk, to the file and its copy.
+    // A line that cannot be written whole is not left half-written.
+    void WritePassword(const std::string& userName, const std::string& password);
 
     std::string path_;
     CreateFinisher finishCreate_;
     PendingPassword pending_;
     FileDescriptor fd_;
-    off_t length_ = 0;  // what has been written and saved
+    off_t length_ = 0;                  // what has been written and saved
+    std::optional<PasswordCopy> copy_;  // batch --passwords-out, of a new load
 };
 
 // Whether the run's password policy makes passwords that the password file records.

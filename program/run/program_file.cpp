@@ -88,6 +88,20 @@ void WriteAll(const FileDescriptor& file, std::string_view text, const std::stri
     }
 }
 
+void AppendSaved(const FileDescriptor& file, off_t& length, std::string_view text,
+                 const std::string& path, std::string_view what) {
+    try {
+        WriteAll(file, text, path, what);
+        SyncToDisk(file, path, what);
+    } catch (const RunError&) {
+        // The failure that stops the run is the first one: the cut may fail as well on a
+        // failing disk.
+        if (::ftruncate(file.get(), length) == 0) ::lseek(file.get(), length, SEEK_SET);
+        throw;
+    }
+    length += static_cast<off_t>(text.size());
+}
+
 std::string ReadAll(const FileDescriptor& file, const std::string& path, std::string_view what) {
     std::string text;
     char buffer[16384];

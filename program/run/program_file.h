@@ -30,6 +30,12 @@ FileDescriptor CreateFreshFile(const std::string& path, mode_t mode, std::string
 void WriteAll(const FileDescriptor& file, std::string_view text, const std::string& path,
               std::string_view what);
 
+// Appends `text` to `file`, whose first `length` bytes are written and saved, and saves it to
+// disk, `length` then counting it; or raises a RunError with the system's reason, the file cut
+// back to `length` so that no text is left half-written.
+void AppendSaved(const FileDescriptor& file, off_t& length, std::string_view text,
+                 const std::string& path, std::string_view what);
+
 // The whole content of `file`, read from its start (its offset is left where it was), or
 // raises a RunError with the system's reason.
 std::string ReadAll(const FileDescriptor& file, const std::string& path, std::string_view what);

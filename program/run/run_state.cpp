@@ -10,6 +10,8 @@ int32_t glUserLines = 0;
 int32_t glRelationshipLines = 0;
 std::string gsLogFile;
 std::string gsPasswordFile;
+std::string gsPasswordCopyFile;
+PasswordCopyFormat glPasswordCopyFormat = PasswordCopyFormat::UserPass;
 std::string gsLastError;
 int32_t glAbandonLine = 0;
 std::string gsServer;

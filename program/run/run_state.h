@@ -39,6 +39,9 @@ enum class PreprocessResult : int32_t { Clean = 0, FormatErrors = 4 };
 enum class LoadResult : int32_t { Applied = 0, Rejected = 2, Abandoned = 3 };
 enum class RunResult : int32_t { Stopped = -1, Completed = 0, Rejected = 2, Abandoned = 3 };
 
+// The format of batch --passwords-out: the password file's own, or chpasswd's.
+enum class PasswordCopyFormat : int32_t { UserPass, Chpasswd };
+
 extern int32_t glAction;
 extern int32_t glPasswordOption;
 extern bool giMustChange;
@@ -47,6 +50,10 @@ extern int32_t glUserLines;
 extern int32_t glRelationshipLines;
 extern std::string gsLogFile;
 extern std::string gsPasswordFile;
+// Batch --passwords-out: where a new load copies the passwords it records in the password
+// file, in glPasswordCopyFormat; empty for no copy.
+extern std::string gsPasswordCopyFile;
+extern PasswordCopyFormat glPasswordCopyFormat;
 extern std::string gsLastError;
 extern int32_t glAbandonLine;
 extern std::string gsServer;

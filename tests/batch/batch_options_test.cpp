@@ -25,7 +25,8 @@ std::string Describe(const BatchOptions& o) {
          << (o.confirmLoad ? "; yes" : "") << "; log folder '" << o.logFolder << "'"
          << (o.format == PreviewFormat::Json ? "; json" : "") << "; wait " << o.targetWaitSeconds
          << "; verbosity " << static_cast<int>(o.verbosity) << "; export '" << o.exportFolder << "'"
-         << (o.exportBuiltIn ? " with built-ins" : "");
+         << (o.exportBuiltIn ? " with built-ins" : "") << "; passwords out '"
+         << o.passwordsOut << "' as " << static_cast<int>(o.passwordsFormat);
     if (o.resumeTarget) {
         text << "; resumed at " << (o.resumeTarget->domain ? "domain" : "machine") << " '"
              << o.resumeTarget->name << "'" << (o.resumeTarget->applyToPdc ? " PDC" : "");
@@ -89,6 +90,19 @@ const OptionsRow kOptionsRows[] = {
     {"StrongPasswords",
      {"--passwords=strong"},
      [](BatchOptions& o) { o.settings.passwordOption = kPasswordStrong; }},
+    {"PasswordsOutAsAFullPathInTheFileFormat",
+     {"--passwords", "random", "--passwords-out", "new/pw.txt"},
+     [](BatchOptions& o) {
+         o.settings.passwordOption = kPasswordRandom;
+         o.passwordsOut = std::filesystem::current_path().string() + "/new/pw.txt";
+     }},
+    {"StrongPasswordsOutForChpasswd",
+     {"--passwords-out=/root/pw", "--passwords-format", "chpasswd", "--passwords", "strong"},
+     [](BatchOptions& o) {
+         o.settings.passwordOption = kPasswordStrong;
+         o.passwordsOut = "/root/pw";
+         o.passwordsFormat = PasswordCopyFormat::Chpasswd;
+     }},
     {"NoPause", {"--no-pause"}, [](BatchOptions& o) { o.settings.pauses = false; }},
     {"DcWait", {"--dc-wait", "2"}, [](BatchOptions& o) { o.targetWaitSeconds = 2; }},
     {"Yes", {"--yes"}, [](BatchOptions& o) { o.confirmLoad = true; }},
@@ -325,6 +339,28 @@ const UsageRow kUsageRows[] = {
      "orvenda: --export and --preview cannot be combined: give --export DIR or --preview",
      false},
     {"ExportWithoutAFolder", {"--export"}, "orvenda: --export needs a value: --export DIR", false},
+    // A resumed load adds its passwords to the password file of the load it finishes.
+    {"ResumeWithACopyOfThePasswords",
+     {"--resume", "--passwords-out", "pw.txt"},
+     "orvenda: --resume takes the files and settings of the interrupted load from its journal; "
+     "give it without --passwords-out (only --machine, --domain, --no-pdc, --log-dir, "
+     "--no-pause and --yes go with it)",
+     false},
+    {"PasswordsOutWithoutGeneratedPasswords",
+     {"--users", "u.txt", "--passwords", "username", "--passwords-out", "pw.txt"},
+     "orvenda: --passwords-out copies the passwords a load generates: --passwords random|strong "
+     "--passwords-out FILE",
+     false},
+    {"PasswordsFormatAlone",
+     {"--passwords", "random", "--passwords-format", "chpasswd"},
+     "orvenda: --passwords-format is the format of the file --passwords-out names: "
+     "--passwords-out FILE --passwords-format userpass|chpasswd",
+     false},
+    {"UnknownPasswordsFormat",
+     {"--passwords-format", "newusers"},
+     "orvenda: --passwords-format does not take 'newusers': --passwords-format "
+     "userpass|chpasswd",
+     false},
     {"ResumeWithoutPdcButNoMachine",
      {"--no-pdc", "--resume"},
      "orvenda: --no-pdc goes with the machine that the interrupted load is to go on at: "

@@ -285,6 +285,54 @@ TEST_F(BatchRunTest, LogDirTakesTheLogAndThePasswordsAndIsMadeWhenMissing) {
     EXPECT_THAT(help.out, HasSubstr("The run log is " + logs + "/Orvenda.Log.\n"));
 }
 
+// --passwords-out: the passwords UserPass.txt records, in a new file of the operator's alone,
+// as chpasswd reads them ("name:password" lines) or in UserPass.txt's own format.
+TEST_F(BatchRunTest, PasswordsOutCopiesTheRecordedPasswordsForChpasswd) {
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\nmbrown,,,,,,\r\n");
+    const std::string out = data.PathOf("chpasswd.txt");
+    const ProgramResult run = Run({"--yes", "--users", users, "--passwords", "random",
+                                   "--passwords-out", out, "--passwords-format", "chpasswd"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // UserPass.txt: the name, spaces to the next column, the password, CRLF.
+    const std::string listed = ReadFileBytes(copy.PathOf("UserPass.txt"));
+    const std::regex line("(jsmith|mbrown) +(\\S+)\r\n");
+    std::string expected;
+    for (std::sregex_iterator match(listed.begin(), listed.end(), line), end; match != end;
+         ++match) {
+        expected += (*match)[1].str() + ":" + (*match)[2].str() + "\n";
+    }
+    EXPECT_THAT(expected, ::testing::MatchesRegex("jsmith:jsmit[0-9]+\nmbrown:mbrow[0-9]+\n"));
+    EXPECT_EQ(ReadFileBytes(out), expected);
+    EXPECT_EQ(std::filesystem::status(out).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(BatchRunTest, PasswordsOutInTheFileFormatIsACopyOfUserPass) {
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    const std::string out = data.PathOf("passwords.txt");
+    const ProgramResult run =
+        Run({"--yes", "--users", users, "--passwords", "strong", "--passwords-out", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(ReadFileBytes(out), HasSubstr("jsmith "));
+    EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(copy.PathOf("UserPass.txt")));
+}
+
+// A file already there may hold the passwords of an earlier load: the run stops before
+// anything is done, and the file stays as it was.
+TEST_F(BatchRunTest, PasswordsOutNeverReplacesAFile) {
+    const auto users = data.WriteFile("users.txt", "jsmith,,,,,,\r\n");
+    const std::string out = data.WriteFile("chpasswd.txt", "pjones:earlier\n");
+    const ProgramResult run = Run({"--yes", "--users", users, "--passwords", "random",
+                                   "--passwords-out", out, "--passwords-format", "chpasswd"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "orvenda: The file '" + out +
+                           "' exists already, and the passwords are not written over it: name "
+                           "another file with --passwords-out, or move that one away.\n");
+    EXPECT_EQ(ReadFileBytes(out), "pjones:earlier\n");
+    EXPECT_FALSE(FindUser("jsmith"));
+    EXPECT_FALSE(LogWritten());
+}
+
 TEST_F(BatchRunTest, CheckCountsTheItemsAndContactsNoTarget) {
     const auto groups = data.WriteFile("groups.txt", "Sales,\r\n#LOCAL\r\nPrinters,\r\n");
     const auto relationships = data.WriteFile("rel.txt", "## who is where\r\njsmith, Sales\r\n");
