@@ -152,7 +152,7 @@ std::optional<double> SambaToolLoop(const std::string& server, const std::string
         const pid_t child = fork();
         if (child < 0) return std::nullopt;
         if (child == 0) {
-            std::freopen("/dev/null", "w", stdout);
+            if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
             setenv("PASSWD", credentials.password.c_str(), 1);
             execlp("samba-tool", "samba-tool", "user", "create", name.c_str(), "--random-password",
                    "--must-change-at-next-login", "-H", url.c_str(), "-U", account.c_str(),

@@ -187,7 +187,7 @@ constexpr OptionSpec kOptionSpecs[] = {
     {"--export", "DIR",
      [](BatchOptions& o, std::string_view folder) {
          Raise(o.command, Command::Export);
-         o.exportFolder = AbsoluteFolder(folder);
+         o.exportFolder = AbsolutePath(folder);
          return !folder.empty();
      }},
     {"--export-builtin", "",
