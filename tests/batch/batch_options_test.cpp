@@ -399,7 +399,7 @@ TEST(BatchHelpTest, FitsOneScreenAndExplainsEveryOption) {
          it != std::sregex_iterator(); ++it, ++options) {
         EXPECT_NE(explained.find(it->str()), std::string::npos) << it->str();
     }
-    EXPECT_EQ(options, 24);
+    EXPECT_EQ(options, 26);
     EXPECT_NE(help.find("-h, --help"), std::string::npos);
     EXPECT_NE(help.find("-V, --version"), std::string::npos);
     EXPECT_NE(help.find("/home/operator/.local/state/orvenda/Orvenda.Log"), std::string::npos);

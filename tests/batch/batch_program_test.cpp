@@ -282,7 +282,7 @@ TEST_F(BatchRunTest, LogDirTakesTheLogAndThePasswordsAndIsMadeWhenMissing) {
     EXPECT_FALSE(std::filesystem::exists(copy.PathOf("UserPass.txt")));
 
     const ProgramResult help = Run({"--log-dir", logs, "--help"});
-    EXPECT_THAT(help.out, HasSubstr("The run log is " + logs + "/Orvenda.Log.\n"));
+    EXPECT_THAT(help.out, HasSubstr("Log: " + logs + "/Orvenda.Log (--log-dir DIR: elsewhere)\n"));
 }
 
 // --passwords-out: the passwords UserPass.txt records, in a new file of the operator's alone,
