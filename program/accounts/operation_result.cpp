@@ -9,6 +9,13 @@ namespace orvenda {
 
 namespace {
 
+bool Made(const OperationResult& result, std::initializer_list<CallStep> steps) {
+    return std::ranges::any_of(result.calls, [&](const CallOutcome& call) {
+        return call.status == halvern::kSuccess &&
+               std::ranges::find(steps, call.step) != steps.end();
+    });
+}
+
 // The platform's statuses for a server that cannot be reached, or that went away mid-call.
 constexpr int32_t kUnreachableStatuses[] = {
     53,    // ERROR_BAD_NETPATH
@@ -60,6 +67,14 @@ CallOutcome OperationResult::Call(CallStep step, std::string account, std::strin
     if (outcome.status != halvern::kSuccess) outcome.problem = halvern::LastProblem();
     calls.push_back(outcome);
     return outcome;
+}
+
+LineOutcome OutcomeOf(const OperationResult& result) {
+    if (result.failed) return LineOutcome::Failed;
+    if (Made(result, {CallStep::Create, CallStep::AddMember})) return LineOutcome::Created;
+    if (Made(result, {CallStep::Update})) return LineOutcome::Updated;
+    if (Made(result, {CallStep::Delete, CallStep::RemoveMember})) return LineOutcome::Deleted;
+    return LineOutcome::Unchanged;
 }
 
 }  // namespace orvenda

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "program/run/load_tally.h"
+
 namespace orvenda {
 
 // True for the platform's statuses of a server that cannot be reached, or that went away
@@ -74,5 +76,11 @@ struct OperationResult {
     CallOutcome Call(CallStep step, std::string account, std::string group,
                      const std::function<int32_t()>& call, const RetryDecision& retry);
 };
+
+// Created when a call created an account or a membership, else updated when one updated an
+// account, else deleted when one deleted an account or a membership; a line that failed in
+// any part is failed, and one that changed nothing (an account or membership already there)
+// unchanged.
+LineOutcome OutcomeOf(const OperationResult& result);
 
 }  // namespace orvenda

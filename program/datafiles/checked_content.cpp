@@ -6,6 +6,9 @@
 #include "program/run/run_error.h"
 
 namespace orvenda {
+
+std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
+
 namespace {
 
 std::optional<CheckedFile>& CheckedFileOf(FileKind kind) {

@@ -3,12 +3,22 @@
 // What pre-processing read of each kind's data file, kept for the load of the same run, which
 // must read exactly those bytes.
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "program/datafiles/content_seal.h"
 #include "program/run/run_state.h"
 
 namespace orvenda {
+
+// A data file as pre-processing read it, for the load of the same run.
+struct CheckedFile {
+    std::string fileName;
+    ContentSeal seal;
+};
+// By kind, in the order of the kinds; empty for a kind without a checked file.
+extern std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
 
 // Keeps the seal of the content that pre-processing checked in `fileName`, the file of `kind`.
 void RememberCheckedContent(FileKind kind, const std::string& fileName, ContentSeal seal);

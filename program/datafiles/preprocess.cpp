@@ -5,7 +5,6 @@
 #include "program/datafiles/checked_content.h"
 #include "program/datafiles/data_file.h"
 #include "program/datafiles/data_format.h"
-#include "program/run/load_journal.h"
 #include "program/run/run_log.h"
 
 namespace orvenda {
@@ -18,14 +17,13 @@ void LogLineError(int32_t lineNumber, std::string_view message) {
 }  // namespace
 
 PreprocessResult PreprocessFile(FileKind kind, const std::string& fileName, int32_t& lines,
-                                int32_t& items) {
+                                int32_t& items, int32_t linesLoadedBefore) {
     ForgetCheckedContent(kind);
     if (fileName.empty()) return PreprocessResult::Clean;
 
     WriteLog("Pre-processing " + fileName);
     lines = 0;
     items = 0;
-    const int32_t linesLoadedBefore = LinesLoadedBefore(kind);
     DataFile file(fileName);
     bool formatError = false;
     std::string_view line;

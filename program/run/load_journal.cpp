@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/system/program_folder.h"
+#include "program/datafiles/checked_content.h"
 #include "program/run/kept_file.h"
 #include "program/run/run_error.h"
 #include "program/run/run_log.h"

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 
-#include "program/accounts/operation_result.h"
 
 namespace orvenda {
 
@@ -18,12 +17,6 @@ inline constexpr LineOutcome kAllLineOutcomes[] = {LineOutcome::Created, LineOut
                                                    LineOutcome::Unchanged, LineOutcome::Deleted,
                                                    LineOutcome::Failed,
                                                    LineOutcome::Unconfirmed};
-
-// Created when a call created an account or a membership, else updated when one updated an
-// account, else deleted when one deleted an account or a membership; a line that failed in
-// any part is failed, and one that changed nothing (an account or membership already there)
-// unchanged.
-LineOutcome OutcomeOf(const OperationResult& result);
 
 struct LoadTally {
     int32_t lines = 0;  // data lines read, valid or not

@@ -45,8 +45,8 @@ int64_t PreprocessAllFiles(const DataFileNames& fileNames, ItemCounts& items) {
     RunWindow& window = MainWindow();
     for (const FileKind kind : kAllFileKinds) {
         const auto index = static_cast<std::size_t>(kind) - 1;
-        formatErrors |= PreprocessFile(kind, fileNames[index], LinesOfKind(kind), items[index]) !=
-                        PreprocessResult::Clean;
+        formatErrors |= PreprocessFile(kind, fileNames[index], LinesOfKind(kind), items[index],
+                                       LinesLoadedBefore(kind)) != PreprocessResult::Clean;
         itemSum += items[index];
         if (window.StopRequested())
             throw RunError("Pre-processing cancelled. Data load cancelled.");

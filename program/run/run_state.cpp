@@ -24,7 +24,6 @@ bool gbAppendRejects = false;
 int32_t glTargetWaitSeconds = 30;
 int32_t glTargetMinPasswordLength = 0;
 std::array<LoadTally, 3> gLoadTallies;
-std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
 
 int32_t& LinesOfKind(FileKind kind) {
     switch (kind) {

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "program/datafiles/content_seal.h"
 #include "program/run/load_tally.h"
 
 namespace orvenda {
@@ -78,14 +77,6 @@ extern int32_t glTargetWaitSeconds;
 extern int32_t glTargetMinPasswordLength;
 // What the last load made of each file's lines, by kind in the order of the kinds.
 extern std::array<LoadTally, 3> gLoadTallies;
-
-// A data file as pre-processing read it, for the load of the same run (checked_content.h).
-struct CheckedFile {
-    std::string fileName;
-    ContentSeal seal;
-};
-// By kind, in the order of the kinds; empty for a kind without a checked file.
-extern std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
 
 // The run's action adds accounts (leaving or updating the existing ones), rather than deleting.
 inline bool IsAddAction() {
