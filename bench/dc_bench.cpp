@@ -36,7 +36,7 @@
 #include "platform/netapi/samba/libnetapi_session.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/sleep.h"
-#include "program/run/run_driver.h"
+#include "program/commands/run_driver.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "platform/system/computer_name.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/sleep.h"
-#include "program/run/run_driver.h"
+#include "program/commands/run_driver.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/system/service_records.h"
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/operation_result.h"
-#include "platform/system/service_records.h"
 
 namespace orvenda {
 namespace {

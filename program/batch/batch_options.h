@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "program/batch/verbosity.h"
-#include "program/run/ok_command.h"
+#include "program/commands/ok_command.h"
 #include "program/run/run_window.h"
 
 namespace orvenda::batch {

@@ -10,15 +10,15 @@
 #include "platform/netapi/read_only_provider.h"
 #include "program/batch/progress_bar.h"
 #include "program/batch/terminal_output.h"
+#include "program/commands/run_lock.h"
+#include "program/commands/target_server.h"
 #include "program/export/export_folder.h"
 #include "program/export/export_text.h"
 #include "program/export/target_accounts.h"
 #include "program/preview/read_retry.h"
 #include "program/run/run_error.h"
-#include "program/run/run_lock.h"
 #include "program/run/run_log.h"
 #include "program/run/run_window.h"
-#include "program/run/target_server.h"
 
 namespace orvenda::batch {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "program/run/run_journal.h"
+#include "program/load/run_journal.h"
 
 namespace orvenda::batch {
 

@@ -7,7 +7,7 @@
 #include "platform/system/unicode_text.h"
 #include "program/accounts/net_error_text.h"
 #include "program/accounts/target_rules.h"
-#include "program/datafiles/passwords.h"
+#include "program/load/passwords.h"
 #include "program/preview/membership_pairs.h"
 
 namespace orvenda {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "program/accounts/operation_result.h"
-#include "program/run/refusal_pause.h"
+#include "program/load/refusal_pause.h"
 
 namespace orvenda {
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/system/program_folder.h"
-#include "program/datafiles/pending_password.h"
+#include "program/load/pending_password.h"
 #include "program/run/problem_report.h"
 #include "program/run/run_error.h"
 #include "program/run/run_log.h"

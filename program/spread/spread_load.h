@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "program/datafiles/line_dispatch.h"
+#include "program/load/line_dispatch.h"
 #include "program/spread/spread_messages.h"
 
 namespace orvenda {

@@ -10,8 +10,8 @@
 #include "program/accounts/account_records.h"
 #include "program/accounts/halvern_binding.h"
 #include "program/accounts/user_operations.h"
-#include "program/datafiles/data_line_item.h"
-#include "program/datafiles/pending_password.h"
+#include "program/load/data_line_item.h"
+#include "program/load/pending_password.h"
 #include "program/run/quiet_window.h"
 #include "program/run/run_log.h"
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "program/run/ok_command.h"
+#include "program/commands/ok_command.h"
 #include "program/run/run_window.h"
 #include "program/ui/browse_for_file.h"
 #include "program/ui/file_progress_bar.h"

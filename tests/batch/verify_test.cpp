@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "program/run/run_journal.h"
+#include "program/load/run_journal.h"
 #include "tests/batch/batch_fixture.h"
 #include "tests/batch/piped_program.h"
 #include "tests/support/log_file.h"

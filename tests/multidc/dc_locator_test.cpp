@@ -13,7 +13,7 @@
 #include "program/accounts/domain_controllers.h"
 #include "program/accounts/halvern_binding.h"
 #include "program/datafiles/content_seal.h"
-#include "program/run/run_journal.h"
+#include "program/load/run_journal.h"
 #include "tests/batch/piped_program.h"
 #include "tests/batch/program_copy.h"
 #include "tests/support/log_file.h"

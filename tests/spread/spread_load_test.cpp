@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/system/program_folder.h"
-#include "program/datafiles/load_pass.h"
-#include "program/datafiles/pending_password.h"
 #include "program/datafiles/preprocess.h"
-#include "program/datafiles/rejects_file.h"
+#include "program/load/load_pass.h"
+#include "program/load/pending_password.h"
+#include "program/load/rejects_file.h"
 #include "program/run/run_log.h"
 #include "tests/support/account_queries.h"
 #include "tests/support/log_file.h"

@@ -3,8 +3,8 @@
 #include "platform/system/computer_name.h"
 #include "platform/system/sleep.h"
 #include "program/accounts/halvern_binding.h"
-#include "program/run/controller_finder.h"
-#include "program/run/run_driver.h"
+#include "program/commands/run_driver.h"
+#include "program/load/controller_finder.h"
 #include "tests/support/log_file.h"
 
 namespace orvenda::testing {

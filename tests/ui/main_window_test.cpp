@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "platform/system/computer_name.h"
+#include "program/commands/target_server.h"
 #include "program/run/run_state.h"
-#include "program/run/target_server.h"
 #include "tests/support/row_name.h"
 #include "tests/ui/main_window_fixture.h"
 
