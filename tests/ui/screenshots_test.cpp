@@ -1,5 +1,5 @@
-// Takes the screenshots that the README shows, of the windows as this build draws them, while
-// loading the README's example files.
+// Takes the screenshots that the README and the operator's manual show, of the windows as this
+// build draws them, while loading the example files they name.
 
 #include <gtest/gtest.h>
 

@@ -159,7 +159,7 @@ const ProviderFactory& FactoryOf(const std::tuple<ProviderFactory, Row>& param) 
 }
 
 // Why a test of the suite cannot hold on the samba provider, or null when it can
-// (the README lists these differences). `test` is "Suite.Name" without the parameter, or
+// (docs/real-domain.md lists these differences). `test` is "Suite.Name" without the parameter, or
 // "Suite.Name/Row" for one row of a table test.
 const char* SambaDifference(const std::string& test);
 

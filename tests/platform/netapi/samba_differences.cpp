@@ -1,5 +1,5 @@
-// The conformance tests that cannot hold on a Samba domain controller, and why. The README's
-// list of differences from the embedded database says the same.
+// The conformance tests that cannot hold on a Samba domain controller, and why. The list of
+// differences from the embedded database in docs/real-domain.md says the same.
 
 #include <string>
 #include <string_view>
