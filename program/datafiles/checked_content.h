@@ -23,4 +23,14 @@ void ForgetCheckedContent(FileKind kind);
 // file was not checked in this run, so that nothing unchecked is ever loaded.
 const ContentSeal& CheckedContentOf(FileKind kind, const std::string& fileName);
 
+// The fingerprint (content_seal.h) of what pre-processing checked for `kind`, which must have a
+// checked file, for the load's journal. Taken on the first call, by reading the file again,
+// which must still hold exactly the bytes checked (or the RunError of a changed file).
+const std::string& FingerprintOfCheckedContent(FileKind kind);
+
+// Takes the fingerprint of every checked file now. A load does so before its test and its
+// confirmation, so that a file changed while the operator confirms stops the load at that
+// file's turn, like any change the load finds, rather than before the files ahead of it.
+void FingerprintCheckedContent();
+
 }  // namespace orvenda

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "program/accounts/domain_controllers.h"
+#include "program/datafiles/checked_content.h"
 #include "program/datafiles/data_format.h"
 #include "program/datafiles/load_pass.h"
 #include "program/datafiles/rejects_file.h"
@@ -89,6 +90,7 @@ std::string TargetsText(const std::vector<std::string>& spreadTargets) {
 }  // namespace
 
 RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCount) {
+    FingerprintCheckedContent();
     if (SetServer()) StopWithTestFailure("Unable to establish the PDC name.");
     const bool strongPasswords = glPasswordOption == kPasswordStrong;
     if (strongPasswords) ReadTargetPasswordPolicy();

@@ -83,6 +83,8 @@ extern std::array<LoadTally, 3> gLoadTallies;
 struct CheckedFile {
     std::string fileName;
     ContentSeal seal;
+    // Its fingerprint, once taken (FingerprintOfCheckedContent).
+    std::string fingerprint;
 };
 // By kind, in the order of the kinds; empty for a kind without a checked file.
 extern std::array<std::optional<CheckedFile>, 3> gCheckedFiles;
