@@ -3,7 +3,7 @@
 // A seal of a file's content as it was read: a keyed authentication code of every block
 // (Poly1305, with a fresh random key for each block), so that a later read of the same file can
 // prove that it sees exactly the same bytes. One code per block, and a code rather than a
-// digest because it is the cheapest proof: Poly1305 runs about eight times as fast as SHA-256,
+// digest because it is the cheapest proof: Poly1305 runs about seven times as fast as SHA-256,
 // even on the CPU's SHA instructions, and SHA-256 alone takes twice as long as reading the file.
 // Nobody who can write the file can make other content with the same code, as the keys never
 // leave the process. It holds 56 bytes per block, never the bytes.
