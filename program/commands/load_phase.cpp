@@ -8,6 +8,7 @@
 #include "program/accounts/domain_controllers.h"
 #include "program/commands/connection_test.h"
 #include "program/commands/target_server.h"
+#include "program/datafiles/checked_content.h"
 #include "program/datafiles/data_format.h"
 #include "program/load/controller_finder.h"
 #include "program/load/load_journal.h"
@@ -89,6 +90,7 @@ std::string TargetsText(const std::vector<std::string>& spreadTargets) {
 }  // namespace
 
 RunResult RunTargetAndLoadPhase(const DataFileNames& fileNames, int64_t itemCount) {
+    FingerprintCheckedContent();
     if (SetServer()) StopWithTestFailure("Unable to establish the PDC name.");
     const bool strongPasswords = glPasswordOption == kPasswordStrong;
     if (strongPasswords) ReadTargetPasswordPolicy();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "program/datafiles/data_file.h"
 #include "program/run/run_error.h"
 
 namespace orvenda {
@@ -18,7 +19,7 @@ std::optional<CheckedFile>& CheckedFileOf(FileKind kind) {
 }  // namespace
 
 void RememberCheckedContent(FileKind kind, const std::string& fileName, ContentSeal seal) {
-    CheckedFileOf(kind) = CheckedFile{fileName, std::move(seal)};
+    CheckedFileOf(kind) = CheckedFile{fileName, std::move(seal), {}};
 }
 
 void RenameCheckedContent(FileKind kind, const std::string& fileName) {
@@ -33,6 +34,20 @@ const ContentSeal& CheckedContentOf(FileKind kind, const std::string& fileName) 
         throw RunError("Data file '" + fileName + "' was not checked before loading.");
     }
     return checked->seal;
+}
+
+const std::string& FingerprintOfCheckedContent(FileKind kind) {
+    CheckedFile& checked = CheckedFileOf(kind).value();
+    if (checked.fingerprint.empty()) {
+        checked.fingerprint = DataFile::FingerprintOf(checked.fileName, checked.seal);
+    }
+    return checked.fingerprint;
+}
+
+void FingerprintCheckedContent() {
+    for (const FileKind kind : kAllFileKinds) {
+        if (CheckedFileOf(kind)) FingerprintOfCheckedContent(kind);
+    }
 }
 
 }  // namespace orvenda

@@ -78,7 +78,6 @@ void ContentSeal::Append(std::string_view block) {
         ThrowCryptoFailure("no random key");
     }
     sealed.tag = TagOf(sealed.key, block);
-    sealed.digest = Sha256(block);
     sealed.size = block.size();
     blocks_.push_back(sealed);
 }
@@ -97,12 +96,9 @@ std::uint64_t ContentSeal::byteCount() const {
     return bytes;
 }
 
-std::string ContentSeal::Fingerprint() const {
-    std::string digests;
-    for (const SealedBlock& block : blocks_) {
-        digests.append(reinterpret_cast<const char*>(block.digest.data()), block.digest.size());
-    }
-    return Sha256Hex(digests);
+void ContentFingerprint::Append(std::string_view block) {
+    const std::array<unsigned char, 32> digest = Sha256(block);
+    blockDigests_.append(reinterpret_cast<const char*>(digest.data()), digest.size());
 }
 
 }  // namespace orvenda

@@ -1,8 +1,15 @@
 #pragma once
 
-// A seal of a file's content as it was read: a keyed authentication code (Poly1305, with a
-// fresh random key for each block) of every block, so that a later read of the same file can
-// prove that it sees exactly the same bytes. It holds 88 bytes per block, never the bytes.
+// A seal of a file's content as it was read: a keyed authentication code of every block
+// (Poly1305, with a fresh random key for each block), so that a later read of the same file can
+// prove that it sees exactly the same bytes. One code per block, and a code rather than a
+// digest because it is the cheapest proof: Poly1305 runs about seven times as fast as SHA-256,
+// even on the CPU's SHA instructions, and SHA-256 alone takes twice as long as reading the file.
+// Nobody who can write the file can make other content with the same code, as the keys never
+// leave the process. It holds 56 bytes per block, never the bytes.
+//
+// The digest that outlives the process, the fingerprint (below), is taken only for a load's
+// journal (FingerprintOfCheckedContent): a check, a preview or a verify never needs it.
 
 #include <array>
 #include <cstddef>
@@ -33,24 +40,31 @@ class ContentSeal {
     // The bytes sealed, all blocks together.
     std::uint64_t byteCount() const;
 
-    // A digest of the whole content that outlives the process (the seal's keys do not), for a
-    // later run to tell whether the file still holds the same bytes: SHA-256 over the SHA-256
-    // of each block, in hexadecimal.
-    std::string Fingerprint() const;
-
   private:
     using Key = std::array<unsigned char, 32>;
     using Tag = std::array<unsigned char, 16>;
-    using Digest = std::array<unsigned char, 32>;
     struct SealedBlock {
         Key key;
         Tag tag;
-        Digest digest;
         std::size_t size;
     };
     static Tag TagOf(const Key& key, std::string_view block);
 
     std::vector<SealedBlock> blocks_;
+};
+
+// A digest of a file's whole content, for a later run to tell whether the file still holds the
+// same bytes: SHA-256 over the SHA-256 of each block (of ContentSeal::kBlockBytes), in
+// hexadecimal. Run journals keep it: it never changes for the same content.
+class ContentFingerprint {
+  public:
+    // Takes in the next block of the file.
+    void Append(std::string_view block);
+
+    std::string Hex() const { return Sha256Hex(blockDigests_); }
+
+  private:
+    std::string blockDigests_;
 };
 
 }  // namespace orvenda

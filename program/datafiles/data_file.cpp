@@ -41,12 +41,24 @@ int OpenRegularFile(const std::string& path) {
 
 }  // namespace
 
-DataFile::DataFile(std::string path)
-    : path_(std::move(path)), fd_(OpenRegularFile(path_)), buffer_(ContentSeal::kBlockBytes) {}
+DataFile::DataFile(std::string path) : DataFile(std::move(path), nullptr) {}
 
-DataFile::DataFile(std::string path, const ContentSeal& checked) : DataFile(std::move(path)) {
-    checked_ = &checked;
-    VerifyWhole();
+DataFile::DataFile(std::string path, const ContentSeal& checked)
+    : DataFile(std::move(path), &checked) {
+    VerifyWhole(nullptr);
+}
+
+DataFile::DataFile(std::string path, const ContentSeal* checked)
+    : path_(std::move(path)),
+      fd_(OpenRegularFile(path_)),
+      buffer_(ContentSeal::kBlockBytes),
+      checked_(checked) {}
+
+std::string DataFile::FingerprintOf(std::string path, const ContentSeal& checked) {
+    DataFile file(std::move(path), &checked);
+    ContentFingerprint fingerprint;
+    file.VerifyWhole(&fingerprint);
+    return fingerprint.Hex();
 }
 
 std::size_t DataFile::ReadBlock() {
@@ -66,14 +78,16 @@ std::size_t DataFile::ReadBlock() {
     return count;
 }
 
-void DataFile::VerifyWhole() {
+void DataFile::VerifyWhole(ContentFingerprint* fingerprint) {
     for (std::size_t index = 0;; ++index) {
         const std::size_t count = ReadBlock();
         if (count == 0) {
             if (index != checked_->blockCount()) ThrowChanged();
             break;
         }
-        if (!checked_->Matches(index, std::string_view(buffer_.data(), count))) ThrowChanged();
+        const std::string_view block(buffer_.data(), count);
+        if (!checked_->Matches(index, block)) ThrowChanged();
+        if (fingerprint != nullptr) fingerprint->Append(block);
     }
     if (::lseek(fd_.get(), 0, SEEK_SET) != 0) {
         throw SystemError("Cannot read data file '" + path_ + "'", errno);

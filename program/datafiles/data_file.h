@@ -66,11 +66,19 @@ class DataFile {
     // The seal of everything read so far from a file opened to be checked.
     ContentSeal TakeSeal() { return std::move(seal_); }
 
+    // The fingerprint (content_seal.h) of the file at `path`, which must still hold exactly the
+    // content that `checked` sealed: the file is read once more and verified as the load
+    // verifies it, any difference raising the same RunError.
+    static std::string FingerprintOf(std::string path, const ContentSeal& checked);
+
     const std::string& path() const { return path_; }
 
   private:
+    DataFile(std::string path, const ContentSeal* checked);
     std::size_t ReadBlock();
-    void VerifyWhole();
+    // Verifies every block against the seal, taking each into `fingerprint` when one is given,
+    // then goes back to the start.
+    void VerifyWhole(ContentFingerprint* fingerprint);
     [[noreturn]] void ThrowChanged() const;
     bool Refill();
     void PassOverByteOrderMark();
@@ -124,7 +132,7 @@ class DataFile {
     bool lineTooLong_ = false;
     // Blocks read so far; with a seal to verify against (the load), or one being made.
     std::size_t blockIndex_ = 0;
-    const ContentSeal* checked_ = nullptr;
+    const ContentSeal* checked_;
     ContentSeal seal_;
 };
 

@@ -51,7 +51,7 @@ void RefuseChangedDataFiles() {
         if (now->seal.byteCount() != before.size) {
             change = "it held " + std::to_string(before.size) + " bytes, now " +
                      std::to_string(now->seal.byteCount());
-        } else if (now->seal.Fingerprint() != before.fingerprint) {
+        } else if (FingerprintOfCheckedContent(kind) != before.fingerprint) {
             change = "its content differs, at the same size";
         } else {
             continue;
@@ -111,7 +111,7 @@ void BeginLoadJournal(const DataFileNames& fileNames) {
         JournalFile& file = journal.files[index];
         file.name = AbsoluteName(fileNames[index]);
         file.size = checked->seal.byteCount();
-        file.fingerprint = checked->seal.Fingerprint();
+        file.fingerprint = FingerprintOfCheckedContent(kind);
         file.lines = LinesOfKind(kind);
         if (gResumePoint) {
             file.linesLoaded = gResumePoint->files[index].linesLoaded;

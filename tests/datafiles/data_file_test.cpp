@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -180,12 +181,25 @@ struct ChangeCase {
 
 const std::string kTwoLines = "jsmith,,,,,,\r\nmbrown,,,,,,\r\n";
 
+// Three blocks, no two alike, with one byte changed in the block `changed`.
+std::string ThreeBlocks(std::size_t changed = 3) {
+    std::string content;
+    for (int i = 0; content.size() < 2 * kBlock + 10; ++i) {
+        content += "user" + std::to_string(i) + ",,,,,,\r\n";
+    }
+    if (changed < 3) content[changed * kBlock + 5] ^= 1;
+    return content;
+}
+
 const ChangeCase kChangeCases[] = {
     {"Truncated", kTwoLines, "jsmith,,,,,,\r\n"},
     {"Emptied", kTwoLines, ""},
     {"Appended", kTwoLines, kTwoLines + "#LOCAL\r\n"},
     {"AppendedToAnEmptyFile", "", "jsmith,,,,,,\r\n"},
     {"RewrittenInPlaceAtTheSameSize", kTwoLines, "jsmith,,,,,,\r\nmbrowN,,,,,,\r\n"},
+    {"OneByteChangedInTheFirstBlock", ThreeBlocks(), ThreeBlocks(0)},
+    {"OneByteChangedInAMiddleBlock", ThreeBlocks(), ThreeBlocks(1)},
+    {"OneByteChangedInTheLastBlock", ThreeBlocks(), ThreeBlocks(2)},
 };
 
 class DataFileChangeTest : public ::testing::TestWithParam<ChangeCase> {};
@@ -196,6 +210,7 @@ TEST_P(DataFileChangeTest, AFileChangedAfterItsCheckIsRefusedBeforeItsFirstLine)
     const ContentSeal seal = SealOf(path);
     folder.WriteFile("data.txt", GetParam().loaded);
     EXPECT_EQ(RunErrorText([&] { DataFile file(path, seal); }), ChangedText(path));
+    EXPECT_EQ(RunErrorText([&] { DataFile::FingerprintOf(path, seal); }), ChangedText(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, DataFileChangeTest, ::testing::ValuesIn(kChangeCases),
@@ -214,6 +229,26 @@ TEST(DataFileTest, AChangeDuringTheReadStopsItAtTheChangedBlock) {
     ASSERT_TRUE(file.ReadLine(line));
     EXPECT_EQ(line, firstBlock);
     EXPECT_EQ(RunErrorText([&] { file.ReadLine(line); }), ChangedText(path));
+}
+
+// The fingerprint outlives the process, in the run journal: a journal written by an earlier
+// version resumes only if the same content still gives the same fingerprint. The expected values
+// were computed apart from the program (sha256sum over each block, then over their digests).
+TEST(DataFileTest, TheFingerprintOfAContentNeverChanges) {
+    std::string threeBlocks;
+    for (int i = 0; i < 150'000; ++i) threeBlocks += "jsmith,,,,,,\r\n";
+    const std::pair<std::string, std::string> kFingerprints[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"jsmith,,,,,,\r\n", "52e05412466710b053a42402b935936423829b911601ea6bad5b4753fbf72aee"},
+        {threeBlocks, "cecdf8ffab80321f06d1fd6409596573d63cc752a09c1172af23edf3b9200c12"},
+    };
+    TempFolder folder;
+    for (const auto& [content, fingerprint] : kFingerprints) {
+        const std::string path = folder.WriteFile("data.txt", content);
+        const ContentSeal seal = SealOf(path);
+        EXPECT_EQ(DataFile::FingerprintOf(path, seal), fingerprint) << content.size() << " bytes";
+        EXPECT_EQ(seal.byteCount(), content.size());
+    }
 }
 
 TEST(DataFileTest, LineCounterStopsAtItsLimitInsteadOfWrapping) {

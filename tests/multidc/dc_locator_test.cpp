@@ -13,6 +13,7 @@
 #include "program/accounts/domain_controllers.h"
 #include "program/accounts/halvern_binding.h"
 #include "program/datafiles/content_seal.h"
+#include "program/datafiles/data_file.h"
 #include "program/load/run_journal.h"
 #include "tests/batch/piped_program.h"
 #include "tests/batch/program_copy.h"
@@ -64,7 +65,8 @@ class DcLocatorTest : public ::testing::Test {
         journal.target = target;
         ContentSeal seal;
         seal.Append(testing::ReadFileBytes(users));
-        journal.files[1] = {users, seal.byteCount(), seal.Fingerprint(), 1, 0, 0, false, {}};
+        journal.files[1] = {
+            users, seal.byteCount(), DataFile::FingerprintOf(users, seal), 1, 0, 0, false, {}};
         platform::system::SetStateFolder(copy_.PathOf(""));
         SaveRunJournal(journal);
         platform::system::SetStateFolder(std::nullopt);
