@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <numeric>
 #include <regex>
 #include <string>
@@ -57,15 +58,20 @@ class ResumeTest : public testing::BatchProgramTest {
     }
     std::string Journal() const { return ReadFileBytes(copy.PathOf("Orvenda.Journal")); }
 
-    // A load of the user file `users` stopped by `signal` once it has run `after`.
+    // A load stopped by `signal` once `moment`, which waits for it, has come.
     void Interrupt(const std::vector<std::string>& arguments, int signal,
-                   std::chrono::milliseconds after) const {
+                   const std::function<void()>& moment) const {
         PipedProgram run(copy.program(), arguments);
         ASSERT_TRUE(run.WaitForError("Loading...\n")) << run.err();
-        std::this_thread::sleep_for(after);
+        moment();
         run.Signal(signal);
         EXPECT_EQ(run.Finish(), signal == SIGKILL ? 128 + SIGKILL : 3) << run.err();
         ASSERT_THAT(Journal(), HasSubstr("state: interrupted\n"));
+    }
+    // The same, once it has run `after`.
+    void Interrupt(const std::vector<std::string>& arguments, int signal,
+                   std::chrono::milliseconds after) const {
+        Interrupt(arguments, signal, [after] { std::this_thread::sleep_for(after); });
     }
 };
 
@@ -126,8 +132,11 @@ TEST_F(ResumeTest, CancelledHalfWayResumesToWhatAnUninterruptedLoadMakes) {
 TEST_F(ResumeTest, KilledHalfWayResumesWithEveryUserAndItsPasswordOnce) {
     constexpr int kUsers = 200;
     const std::string users = LongUserFile(kUsers);
-    Interrupt({"--yes", "--users", users, "--passwords", "random"}, SIGKILL,
-              std::chrono::milliseconds(3500));
+    // Killed between the pauses at lines 100 and 200, whatever the machine's speed: a fixed
+    // time let a fast machine finish the load first.
+    Interrupt({"--yes", "--users", users, "--passwords", "random"}, SIGKILL, [&] {
+        ASSERT_TRUE(WaitUntilFileHolds(copy.PathOf("UserPass.txt"), "user150 "));
+    });
     const std::string firstPart = ReadFileBytes(copy.PathOf("UserPass.txt"));
     ASSERT_FALSE(UsersIn(firstPart).empty()) << "killed before any user was made";
 
