@@ -45,7 +45,8 @@ std::string WriteUserFile(const testing::TempFolder& folder, const std::string& 
 }
 
 // After replication, each of those users exists once on each DC, with no conflict object, and
-// UserPass.txt lists each once; then they are removed for the next test.
+// UserPass.txt lists each once; then they are removed from both DCs for the next test, which
+// makes the same names: one left on dc2 would be found there as already made.
 void ExpectEachUserOnceOnEachDc(const testing::TestDomain& domain,
                                 const testing::ProgramCopy& copy, const std::string& prefix,
                                 int count) {
@@ -66,6 +67,7 @@ void ExpectEachUserOnceOnEachDc(const testing::TestDomain& domain,
     for (int user = 1; user <= count; ++user) {
         EXPECT_TRUE(domain.RemoveAccountsNamed(UserName(prefix, user)));
     }
+    EXPECT_TRUE(domain.Replicate());
 }
 
 // How the load names its target: the domain, or dc1 as a machine whose domain's PDC it is (a
