@@ -12,7 +12,8 @@ namespace orvenda {
 // Line by line, then the counts of each file: what the window shows and batch mode prints.
 std::string PreviewText(const PreviewReport& report);
 
-// One JSON object, keys in a fixed order (the operator's manual describes it), ending with a line break.
+// One JSON object, keys in a fixed order (the operator's manual describes it), ending with a
+// line break.
 std::string PreviewJson(const PreviewReport& report);
 
 // A preview that stopped, as one JSON object ending with a line break: why, the program's exit

@@ -12,8 +12,8 @@ namespace orvenda {
 // each file and of all: what batch mode prints.
 std::string VerifyText(const VerifyReport& report);
 
-// One JSON object with every line, keys in a fixed order (the operator's manual describes it), ending
-// with a line break.
+// One JSON object with every line, keys in a fixed order (the operator's manual describes
+// it), ending with a line break.
 std::string VerifyJson(const VerifyReport& report);
 
 }  // namespace orvenda
